@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers shared by the test folders.
+#include <filesystem>
+#include <string>
+
+namespace kvrtest {
+
+// A UTF-8 literal as bytes (the system's own literals are CP1252).
+inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// Folder under the build tree where tests leave files for a person to look at.
+std::filesystem::path OutputDir(const std::string& sub = "");
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& p);
+void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+
+} // namespace kvrtest
