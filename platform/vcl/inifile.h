@@ -1,0 +1,36 @@
+#pragma once
+// TIniFile: a Windows profile file. Sections and keys are case-blind, values are
+// trimmed (and a pair of enclosing quotes dropped), a missing file, section or key
+// gives the default. Every call reads the file anew; a write rewrites the whole
+// file through a temporary file and a rename, keeping every other line as it was.
+// Files in CP1252 and in UTF-8 (with or without a byte-order mark) both read; a
+// write keeps the file's encoding, and a new file is CP1252 with CR+LF.
+#include <string>
+
+#include "platform/vcl/ansistring.h"
+#include "platform/vcl/sysutils.h"
+
+// A write that failed; the message names the file.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TIniFile {
+public:
+    // A native (UTF-8) path.
+    explicit TIniFile(const std::string& fileName) : fileName_(fileName) {}
+    explicit TIniFile(const char* fileName) : fileName_(fileName ? fileName : "") {}
+    // A path held as CP1252 text, as the programs build them.
+    explicit TIniFile(const AnsiString& fileName);
+
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
+                          const AnsiString& def) const;
+    // Creates the file and the section when missing; raises EIniFileException.
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+};

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/vcl/cp1252.h"
+#include "platform/vcl/inifile.h"
+#include "tests/support/test_support.h"
+
+using kvrtest::ReadFile;
+using kvrtest::TempDir;
+using kvrtest::U8;
+using kvrtest::WriteFile;
+
+namespace {
+
+// A settings file as a user's editor may leave it: odd case, blanks, quotes, a
+// section given twice, a header with blanks inside the brackets.
+const char* kSettings =
+    "; suite settings\r\n"
+    "[VARIOS]\r\n"
+    "Puerto = COM3 \r\n"
+    "PrimeraVez=SI\r\n"
+    "Vacio=\r\n"
+    "Comillas=\"  dentro  \"\r\n"
+    "Simples='x'\r\n"
+    "Sola=\"\r\n"
+    "\r\n"
+    "[ datos empresa ]\r\n"
+    "Linea1=Antenas S.L.\r\n"
+    "linea2 =\tCalle Mayor 1\t\r\n"
+    "[VARIOS]\r\n"
+    "Puerto=COM9\r\n"
+    "Otra=1\r\n";
+
+TEST(IniFile, ReadsAsWindowsProfiles)
+{
+    TempDir dir;
+    WriteFile(dir / "c.ini", kSettings);
+    TIniFile ini((dir / "c.ini").string());
+    struct Case { const char* section; const char* key; const char* want; };
+    const Case cases[] = {
+        {"VARIOS", "Puerto", "COM3"},             // value trimmed
+        {"varios", "PUERTO", "COM3"},             // section and key case-blind
+        {"VARIOS", "Vacio", ""},                  // present but empty: not the default
+        {"VARIOS", "Comillas", "  dentro  "},     // enclosing quotes dropped, inside kept
+        {"VARIOS", "Simples", "x"},
+        {"VARIOS", "Sola", "\""},                 // a lone quote is text
+        {"DATOS EMPRESA", "Linea1", "Antenas S.L."},
+        {"Datos Empresa", "LINEA2", "Calle Mayor 1"},
+        {"VARIOS", "Otra", "def"},                // only the first section of a name counts
+        {"VARIOS", "Linea1", "def"},              // keys of other sections are not seen
+        {"NADA", "Puerto", "def"},
+        {"VARIOS", "; suite settings", "def"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "def"), c.want) << c.section << "/" << c.key;
+}
+
+TEST(IniFile, MissingFileGivesTheDefaultAndIsNotCreatedByReading)
+{
+    TempDir dir;
+    TIniFile ini((dir / "none.ini").string());
+    EXPECT_EQ(ini.ReadString("VARIOS", "Puerto", "COM2"), "COM2");
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+}
+
+TEST(IniFile, WriteChangesOnlyItsLine)
+{
+    TempDir dir;
+    WriteFile(dir / "c.ini", kSettings);
+    TIniFile ini((dir / "c.ini").string());
+    ini.WriteString("varios", "puerto", "COM12");
+    std::string want = kSettings;
+    want.replace(want.find("Puerto = COM3 "), 14, "Puerto=COM12");
+    EXPECT_EQ(ReadFile(dir / "c.ini"), want);
+    EXPECT_EQ(ini.ReadString("VARIOS", "Puerto", ""), "COM12");
+}
+
+TEST(IniFile, WriteAddsKeysAndSectionsKeepingTheRest)
+{
+    TempDir dir;
+    WriteFile(dir / "c.ini", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2");  // last line unterminated
+    TIniFile ini((dir / "c.ini").string());
+    ini.WriteString("a", "z", "3");   // at the end of its section, before the blank line
+    ini.WriteString("B", "w", "4");
+    ini.WriteString("RUTAS", "Ruta_Abrir", "/home/u/Samples");
+    EXPECT_EQ(ReadFile(dir / "c.ini"),
+              "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n\r\n[RUTAS]\r\nRuta_Abrir=/home/u/Samples\r\n");
+}
+
+TEST(IniFile, WriteCreatesAMissingFileInCp1252)
+{
+    TempDir dir;
+    TIniFile ini((dir / "Configuracion.ini").string());
+    ini.WriteString("DATOS EMPRESA", "Linea1", FromUtf8(U8(u8"Instalación Peña")));
+    EXPECT_EQ(ReadFile(dir / "Configuracion.ini"), "[DATOS EMPRESA]\r\nLinea1=Instalaci\xF3n Pe\xF1" "a\r\n");
+}
+
+TEST(IniFile, LineFeedsKeepTheirStyle)
+{
+    TempDir dir;
+    WriteFile(dir / "c.ini", "[A]\nx=1\n");
+    TIniFile ini((dir / "c.ini").string());
+    ini.WriteString("A", "y", "2");
+    EXPECT_EQ(ReadFile(dir / "c.ini"), "[A]\nx=1\ny=2\n");
+}
+
+TEST(IniFile, Utf8AndCp1252FilesReadAlikeAndKeepTheirEncoding)
+{
+    const std::string cp = FromUtf8(U8(u8"Configuración ¿Sí? €")).str();
+    struct Case { const char* name; std::string bytes; std::string writtenValue; };
+    const Case cases[] = {
+        {"cp1252", "[IDIOMA]\r\nTexto=" + cp + "\r\n", "\xF1"},
+        {"utf8", U8(u8"[IDIOMA]\r\nTexto=Configuración ¿Sí? €\r\n"), U8(u8"ñ")},
+        {"utf8 with mark", U8(u8"\uFEFF[IDIOMA]\r\nTexto=Configuración ¿Sí? €\r\n"), U8(u8"ñ")},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFile(dir / "i.ini", c.bytes);
+        TIniFile ini((dir / "i.ini").string());
+        EXPECT_EQ(ini.ReadString("idioma", "texto", ""), cp) << c.name;
+        ini.WriteString("IDIOMA", "Nuevo", "\xF1");  // CP1252 in, the file's own encoding out
+        EXPECT_EQ(ReadFile(dir / "i.ini"), c.bytes + "Nuevo=" + c.writtenValue + "\r\n") << c.name;
+    }
+}
+
+TEST(IniFile, KeysAreCaseBlindOverTheCp1252Letters)
+{
+    TempDir dir;
+    WriteFile(dir / "c.ini", "[CONFIGURACIÓN]\r\nAÑO=2024\r\n");
+    TIniFile ini((dir / "c.ini").string());
+    EXPECT_EQ(ini.ReadString("configuración", "año", ""), "2024");
+}
+
+TEST(IniFile, ALineBreakInAValueCannotPlantAnotherKey)
+{
+    TempDir dir;
+    TIniFile ini((dir / "c.ini").string());
+    ini.WriteString("DATOS EMPRESA", "Linea1", "uno\r\n[VARIOS]\r\nPuerto=COM7");
+    EXPECT_EQ(ini.ReadString("VARIOS", "Puerto", "none"), "none");
+    EXPECT_EQ(ini.ReadString("DATOS EMPRESA", "Linea1", ""), "uno  [VARIOS]  Puerto=COM7");
+}
+
+TEST(IniFile, AFailedWriteRaisesNamingTheFileAndKeepsTheOldOne)
+{
+    TempDir dir;
+    const std::string inMissingFolder = (dir / "no" / "c.ini").string();
+    EXPECT_THROW(
+        {
+            try {
+                TIniFile(inMissingFolder).WriteString("A", "x", "1");
+            } catch (const EIniFileException& e) {
+                EXPECT_NE(e.Message.str().find(inMissingFolder), std::string::npos) << e.Message.c_str();
+                throw;
+            }
+        },
+        EIniFileException);
+
+    // The name is taken by a folder: nothing can be renamed over it.
+    std::filesystem::create_directory(dir / "busy.ini");
+    EXPECT_THROW(TIniFile((dir / "busy.ini").string()).WriteString("A", "x", "1"), EIniFileException);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.ini"));
+}
+
+TEST(IniFile, CpPathsAreConvertedToNativeNames)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / U8(u8"Configuración"));
+    AnsiString cpPath = FromUtf8((dir / U8(u8"Configuración") / "c.ini").string());
+    TIniFile(cpPath).WriteString("A", "x", "1");
+    EXPECT_TRUE(std::filesystem::exists(dir / U8(u8"Configuración") / "c.ini"));
+}
+
+} // namespace
