@@ -1,0 +1,19 @@
+#pragma once
+// The report logo in the shared folder: a byte-for-byte copy of a Windows bitmap.
+#include <string>
+
+#include "platform/vcl/ansistring.h"
+
+// True when the file starts like a Windows bitmap the readers can load: the "BM"
+// signature, a known header size, a positive width, a non-zero height, 1 to 32 bits
+// per pixel and pixel data inside the file.
+bool Es_Mapa_De_Bits(const std::string& fichero);
+
+// Replaces the logo with a copy of origen, written beside it under a temporary
+// name and then renamed over it, so a failed copy leaves the old logo in place.
+// Returns false and fills error when nothing was replaced.
+bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiString& error);
+
+// Removes the logo; a missing logo is no error. Returns false and fills error
+// when the file is still there.
+bool Borrar_Logo(const std::string& logo, AnsiString& error);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/logo.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using kvrtest::ReadFile;
+using kvrtest::TempDir;
+using kvrtest::WriteFile;
+
+// A 2 x 2, 24-bit bitmap: header, info header and four padded rows of pixels.
+std::string Bitmap2x2(char relleno = '\x7f')
+{
+    std::string b = "BM";
+    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i) & 0xff); };
+    auto u16 = [&](unsigned v) { b += char(v & 0xff); b += char(v >> 8 & 0xff); };
+    u32(54 + 16); u32(0); u32(54);
+    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+    b += std::string(16, relleno);
+    return b;
+}
+
+TEST(Logo, BitmapCheck)
+{
+    TempDir d;
+    const std::string bueno = Bitmap2x2();
+    std::string sinAncho = bueno;
+    sinAncho[18] = 0;
+    std::string bits7 = bueno;
+    bits7[28] = 7;
+    const struct { const char* nombre; std::string bytes; bool valido; } casos[] = {
+        {"bueno.bmp", bueno, true},
+        {"cortado.bmp", bueno.substr(0, 54), false},       // no pixel data
+        {"cabecera.bmp", bueno.substr(0, 20), false},
+        {"png.bmp", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'), false},
+        {"ancho0.bmp", sinAncho, false},
+        {"bits7.bmp", bits7, false},
+        {"vacio.bmp", "", false},
+    };
+    for (const auto& c : casos) {
+        WriteFile(d / c.nombre, c.bytes);
+        EXPECT_EQ(Es_Mapa_De_Bits((d / c.nombre).string()), c.valido) << c.nombre;
+    }
+    EXPECT_FALSE(Es_Mapa_De_Bits((d / "no_existe.bmp").string()));
+    EXPECT_TRUE(Es_Mapa_De_Bits(KVR_SOURCE_DIR "/suite/Comun/ArchivoLOGO.BMP"));
+}
+
+TEST(Logo, ReplacedByteForByte)
+{
+    TempDir d;
+    const auto logo = d / "ArchivoLOGO.BMP";
+    WriteFile(logo, Bitmap2x2('\x01'));
+    WriteFile(d / "nuevo.bmp", Bitmap2x2('\x02'));
+    AnsiString error;
+    ASSERT_TRUE(Reemplazar_Logo((d / "nuevo.bmp").string(), logo.string(), error)) << error.c_str();
+    EXPECT_EQ(ReadFile(logo), Bitmap2x2('\x02'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 2) << "no temporary left";
+}
+
+TEST(Logo, FailedReplacementKeepsTheOldLogo)
+{
+    TempDir d;
+    const auto logo = d / "ArchivoLOGO.BMP";
+    WriteFile(d / "texto.bmp", "no es un mapa de bits");
+    for (std::string origen : {(d / "no_existe.bmp").string(), (d / "texto.bmp").string()}) {
+        WriteFile(logo, Bitmap2x2('\x01'));
+        AnsiString error;
+        EXPECT_FALSE(Reemplazar_Logo(origen, logo.string(), error)) << origen;
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(ReadFile(logo), Bitmap2x2('\x01')) << origen;
+        EXPECT_FALSE(std::filesystem::exists(d / "ArchivoLOGO.BMP.nuevo"));
+    }
+}
+
+TEST(Logo, DeleteOfAMissingLogoIsNoError)
+{
+    TempDir d;
+    AnsiString error;
+    EXPECT_TRUE(Borrar_Logo((d / "ArchivoLOGO.BMP").string(), error));
+    WriteFile(d / "ArchivoLOGO.BMP", Bitmap2x2());
+    EXPECT_TRUE(Borrar_Logo((d / "ArchivoLOGO.BMP").string(), error));
+    EXPECT_FALSE(std::filesystem::exists(d / "ArchivoLOGO.BMP"));
+}
+
+} // namespace
