@@ -1,5 +1,7 @@
 #include "common/version.h"
 
+#include "platform/win/sys.h"
+
 AnsiString Texto_Version;
 
 AnsiString Formatear_Version(const AnsiString& version)
@@ -23,4 +25,13 @@ AnsiString Formatear_Version(const AnsiString& version)
         texto += "." + cuarta;
     }
     return texto;
+}
+
+AnsiString Leer_Version_Archivo(const std::string& fichero, const AnsiString& clave)
+{
+    // The programs carry one version string, the file version.
+    if (clave != "FileVersion")
+        return AnsiString();
+    AnsiString version = FileVersionText(fichero);
+    return version.IsEmpty() ? version : Formatear_Version(version);
 }

@@ -4,6 +4,7 @@
 #include "common/rutas.h"
 #include "common/textos.h"
 #include "common/version.h"
+#include "platform/win/sys.h"
 
 namespace {
 
@@ -82,6 +83,17 @@ TEST(Rutas, SharedFolderBesideOrAboveTheProgram)
         EXPECT_EQ(r.Configuracion, "/opt/suite/Comun/Configuracion.ini");
         EXPECT_EQ(r.Logo, "/opt/suite/Comun/ArchivoLOGO.BMP");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LeerVersionArchivo, TheRunningProgramCarriesTheSuiteVersion)
+{
+    EXPECT_EQ(Leer_Version_Archivo(ProgramFile(), "FileVersion"), "2.03");
+    EXPECT_EQ(Leer_Version_Archivo(ProgramFile(), "ProductName"), "");
+    EXPECT_EQ(Leer_Version_Archivo("/bin/sh", "FileVersion"), "");
 }
 
 } // namespace
