@@ -1,0 +1,91 @@
+#pragma once
+// Properties read like the original library's: `Button1->Caption = "x"`,
+// `int w = Panel1->Width`, `Edit1->Text().Length()`. A property is either a
+// plain stored value or a getter/setter pair bound by its owner.
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+template <class T>
+class Property {
+public:
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    Property() : value_() {}
+    Property(T initial) : value_(std::move(initial)) {}
+    Property(Getter g, Setter s) : get_(std::move(g)), set_(std::move(s)) {}
+    Property(const Property&) = delete;
+
+    T Get() const { return get_ ? get_() : value_; }
+    void Set(const T& v)
+    {
+        if (set_)
+            set_(v);
+        else
+            value_ = v;
+    }
+
+    operator T() const { return Get(); }
+    T operator()() const { return Get(); }
+    Property& operator=(const T& v) { Set(v); return *this; }
+    // Copies the value, never the binding.
+    Property& operator=(const Property& o) { Set(o.Get()); return *this; }
+    template <class U>
+        requires(!std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, Property>
+                 && std::is_constructible_v<T, U>)
+    Property& operator=(U&& v) { Set(T(std::forward<U>(v))); return *this; }
+
+    template <class U = T>
+        requires std::is_arithmetic_v<U>
+    Property& operator+=(U d) { Set(T(Get() + d)); return *this; }
+    template <class U = T>
+        requires std::is_arithmetic_v<U>
+    Property& operator-=(U d) { Set(T(Get() - d)); return *this; }
+    template <class U = T>
+        requires std::is_integral_v<U>
+    Property& operator++() { Set(T(Get() + 1)); return *this; }
+    template <class U = T>
+        requires std::is_integral_v<U>
+    T operator++(int) { T old = Get(); Set(T(old + 1)); return old; }
+    template <class U = T>
+        requires std::is_integral_v<U>
+    Property& operator--() { Set(T(Get() - 1)); return *this; }
+
+    // Pointer properties: `TreeView1->Selected->Text`.
+    template <class U = T>
+        requires std::is_pointer_v<U>
+    U operator->() const { return Get(); }
+
+    // Text properties: `Label1->Caption += " dB"`.
+    template <class U>
+        requires(!std::is_arithmetic_v<T> && requires(T a, U b) { a + b; })
+    Property& operator+=(const U& d) { Set(T(Get() + d)); return *this; }
+
+private:
+    T value_;
+    Getter get_;
+    Setter set_;
+};
+
+// A small set of enumerators, as the original library's sets:
+// `BorderIcons = {biSystemMenu, biMinimize}`, `Style.Contains(fsBold)`.
+template <class E>
+class Set {
+public:
+    Set() = default;
+    Set(std::initializer_list<E> items) { for (E e : items) bits_ |= Bit(e); }
+    Set& operator<<(E e) { bits_ |= Bit(e); return *this; }
+    Set& operator>>(E e) { bits_ &= ~Bit(e); return *this; }
+    bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
+    bool Empty() const { return bits_ == 0; }
+    friend bool operator==(const Set& a, const Set& b) { return a.bits_ == b.bits_; }
+    friend Set operator+(Set a, const Set& b) { a.bits_ |= b.bits_; return a; }
+    friend Set operator-(Set a, const Set& b) { a.bits_ &= ~b.bits_; return a; }
+    friend Set operator*(Set a, const Set& b) { a.bits_ &= b.bits_; return a; }
+
+private:
+    static unsigned long long Bit(E e) { return 1ull << static_cast<unsigned>(e); }
+    unsigned long long bits_ = 0;
+};
