@@ -71,9 +71,18 @@ splash() { # w h title out
     -type TrueColor "BMP3:$4"
 }
 splash 401 399 'KVR Dalvero' "$R/Splash.bmp"
-splash 373 390 'KVR Dalvero' "$R/About.bmp"
+about() { # title out: the texts of the box go on the light lower part
+  convert -size 373x236 gradient:'#2F5FAF-#0F1F3F' \
+    -fill white -font $F -pointsize 34 -gravity north -annotate +0+70 "$1" \
+    -stroke '#F3D9A3' -strokewidth 2 -fill none \
+    -draw "polyline 50,200 90,170 130,190 170,140 210,180 250,160 290,185 320,170" \
+    -size 373x154 xc:'#E8E8E8' -append \
+    -fill '#A3D9F3' -stroke none -draw "rectangle 0,236 373,241" \
+    -type TrueColor "BMP3:$2"
+}
+about 'KVR Dalvero' "$R/About.bmp"
 splash 401 399 'Certavo' KVR_CRTV/Splash.bmp
-splash 373 390 'Certavo' KVR_CRTV/About.bmp
+about 'Certavo' KVR_CRTV/About.bmp
 splash 401 399 'Trazeo' KVR_TZ/Splash.bmp
 
 # Program icons.
@@ -94,3 +103,6 @@ convert -size 180x124 xc:white -stroke '#2F5FAF' -strokewidth 4 -fill none \
   -font $F -pointsize 26 -gravity center -annotate +0-12 'SU LOGO' \
   -fill '#808080' -font DejaVu-Sans -pointsize 12 -annotate +0+22 'Empresa instaladora' \
   -type TrueColor "BMP3:Comun/ArchivoLOGO.BMP"
+
+# No time stamps in the PNG files, so that drawing again changes nothing.
+find root -name '*.png' -exec mogrify -define png:exclude-chunk=date,time,tIME {} +
