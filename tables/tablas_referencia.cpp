@@ -1,6 +1,9 @@
 #include "tables/tablas_referencia.h"
 
+#include "tables/datos_listas.h"
+
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -89,6 +92,45 @@ Tablas_Referencia::Tablas_Referencia(Revision_Tablas revision) : revision_(revis
 
 void Tablas_Referencia::Construir_Listas()
 {
+    // One name list and one frequency list per distinct data list, shared by every
+    // code that names it.
+    struct Construida {
+        const Lista_Cadenas* nombres;
+        const Lista_Cadenas* frecuencias;
+    };
+    std::map<const Entrada_Lista*, Construida> construidas;
+
+    auto construir = [&](const Codigo_Lista& c) {
+        auto it = construidas.find(c.Lista.data());
+        if (it == construidas.end()) {
+            Lista_Cadenas& nombres = listas_.emplace_back();
+            Lista_Cadenas& frecuencias = listas_.emplace_back();
+            for (const Entrada_Lista& e : c.Lista) {
+                nombres.emplace_back(e.Nombre);
+                if (e.Frecuencia)
+                    frecuencias.emplace_back(e.Frecuencia);
+            }
+            const bool conFrecuencias = frecuencias.size() == nombres.size();
+            it = construidas.emplace(c.Lista.data(), Construida{&nombres, conFrecuencias ? &frecuencias : nullptr}).first;
+        }
+        Lista_Referencia l;
+        l.Codigo = c.Codigo;
+        l.Nombre = c.Nombre;
+        l.Nombres = it->second.nombres;
+        l.Frecuencias = c.Frecuencias == Con_Frecuencias ? it->second.frecuencias : nullptr;
+        return l;
+    };
+
+    for (const Codigo_Lista& c : Codigos_Planes) {
+        Lista_Referencia l = construir(c);
+        l.Numero = Numero_Canales_Codigo(c.Codigo);
+        planes_.push_back(l);
+    }
+    for (const Codigo_Lista& c : Codigos_Bandas) {
+        Lista_Referencia l = construir(c);
+        l.Numero = Numero_Transpondedores_Codigo(c.Codigo);
+        bandas_.push_back(l);
+    }
 }
 
 const Lista_Referencia* Tablas_Referencia::Plan(int codigo) const { return Buscar(planes_, codigo); }
