@@ -1,5 +1,6 @@
 // Satellite bands of set 0 (also sets 400 and 200 where they share a list): transponder name and first IF in 100 kHz; "" where the value is not known.
-// Generated once from the channel and transponder tables; edit as data.
+// Generated once from the transponder tables and public transponder data of the
+// period (tables/README.md lists the incomplete lists); edit as data.
 #include "tables/datos_listas.h"
 
 // ASTRA 19 HL (codes 0, 200, 400)

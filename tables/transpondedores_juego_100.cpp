@@ -1,5 +1,5 @@
 // Satellite bands of set 100: names only.
-// Generated once from the channel and transponder tables; edit as data.
+// Generated once from the transponder tables; edit as data.
 #include "tables/datos_listas.h"
 
 // ASIA2 C (code 100)

@@ -1,5 +1,6 @@
 // Satellite bands with lists of their own in set 200: transponder name and first IF in 100 kHz; "" where the value is not known.
-// Generated once from the channel and transponder tables; edit as data.
+// Generated once from the transponder tables and public transponder data of the
+// period (tables/README.md lists the incomplete lists); edit as data.
 #include "tables/datos_listas.h"
 
 // HOTBIRD HL (code 205; 5 values not known)

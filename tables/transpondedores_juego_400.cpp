@@ -1,5 +1,6 @@
 // The two bands of set 400 beyond the set-0 bands: transponder name and first IF in 100 kHz; "" where the value is not known.
-// Generated once from the channel and transponder tables; edit as data.
+// Generated once from the transponder tables and public transponder data of the
+// period (tables/README.md lists the incomplete lists); edit as data.
 #include "tables/datos_listas.h"
 
 // Eutelsat 7ºE (code 428; 80 values not known)
