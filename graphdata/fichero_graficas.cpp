@@ -118,6 +118,12 @@ namespace {
 
 struct Fichero_No_Valido {};
 
+AnsiString Hasta_Salto(const AnsiString& linea)
+{
+    const std::string& s = linea.str();
+    return AnsiString(s.substr(0, s.find('\n')));
+}
+
 // The file's lines, decoded. In text mode a carriage return right before a line
 // feed is dropped. A last line without its line feed means the file was cut.
 class Lector_Lineas {
@@ -129,13 +135,14 @@ public:
 
     // The decoded line up to its first (decoded) line feed, as the reader's
     // texts and numbers end there.
-    AnsiString Texto()
+    AnsiString Texto() { return Hasta_Salto(Linea()); }
+
+    // A description line keeps the single line feed that stands for an empty
+    // line, so the document reads back as it was written.
+    AnsiString Descripcion()
     {
-        std::string s = Linea().str();
-        auto lf = s.find('\n');
-        if (lf != std::string::npos)
-            s.resize(lf);
-        return AnsiString(std::move(s));
+        AnsiString linea = Linea();
+        return linea == "\n" ? linea : Hasta_Salto(linea);
     }
 
     long long Numero()
@@ -283,7 +290,7 @@ Cabecera* Leer_Documento(Lector_Lineas& lector, int& numeroLOGs)
         l->Estado = Estado_En_Documento;
         const long long n = lector.Numero();
         for (AnsiString& d : l->Descripcion)
-            d = lector.Texto();
+            d = lector.Descripcion();
         l->NumeroGraficas = lector.Cuenta(n, Lineas_Grafica_Minimas);
         Grafica** finGraficas = &l->PrimeraGrafica;
         for (int j = 0; j < l->NumeroGraficas; ++j) {

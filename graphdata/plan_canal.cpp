@@ -21,6 +21,9 @@ int Codigo_Terrestre(int p)
 
 int Codigo_Satelite(int p) { return Usar_Juego_400 ? p + Offset_Juego_400 : Codigo_Terrestre(p); }
 
+// Trazeo's own name for band 27 is shorter than the shared tables' one.
+AnsiString Nombre(const Lista_Referencia& fila) { return fila.Codigo == 27 ? AnsiString("EUTEL.W2") : fila.Nombre; }
+
 Informacion_Canal Resolver(const Lista_Referencia* fila, int canal)
 {
     if (!fila) {
@@ -28,8 +31,8 @@ Informacion_Canal Resolver(const Lista_Referencia* fila, int canal)
         return {"?", "?"};
     }
     if (canal >= fila->Limite())
-        return {fila->Nombre, "?"};
-    return {fila->Nombre, (*fila->Nombres)[std::size_t(canal)]};
+        return {Nombre(*fila), "?"};
+    return {Nombre(*fila), (*fila->Nombres)[std::size_t(canal)]};
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
 // Small builders for graph documents in the tests.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "graphdata/documento.h"
+
+// Readable AnsiString values in failure messages.
+inline void PrintTo(const AnsiString& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
 
 namespace gdtest {
 
@@ -14,6 +18,15 @@ LOG* Agregar_LOG(Cabecera& doc, const std::string& nombre, int estado = Estado_E
 
 std::vector<std::string> Nombres_LOGs(const Cabecera& doc);
 std::vector<std::string> Nombres_Graficas(const LOG& log);
+
+// A document with what a file must carry: unsorted LOGs, CP1252 names, both
+// forms of an empty description line, hold and no hold, an SCR capture,
+// graphs tuned by frequency and by channel.
+Cabecera* Documento_Muestra();
+
+// A file's lines decoded (without their line feeds), and lines encoded back.
+std::vector<std::string> Lineas_Fichero(const std::string& bytes);
+std::string Fichero_De_Lineas(const std::vector<std::string>& lineas);
 
 // Owns a document for a test.
 struct Documento {
