@@ -1,0 +1,33 @@
+#pragma once
+// A lock shared by every program of the suite, in place of a named mutex: a lock
+// file in the user's runtime folder, held with flock. Re-entrant for the thread
+// that holds it, as a mutex is; other threads and other processes wait. The
+// kernel frees it when a holder dies, so an abandoned lock counts as free.
+#include <string>
+
+class NamedLock {
+public:
+    explicit NamedLock(const std::string& name);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+    // False when the lock file could not be made; Lock and Unlock then do nothing.
+    bool Valid() const { return valid_; }
+    void Lock();            // unbounded wait
+    bool TryLock();         // false when another thread or process holds it
+    void Unlock();
+
+    // The lock file of a name: <runtime folder>/kvr/<name>.lock, where the runtime
+    // folder is $XDG_RUNTIME_DIR, or /tmp/kvr-<uid> without it.
+    static std::string PathFor(const std::string& name);
+
+    struct Shared; // one per name and process
+
+private:
+    Shared* State();
+    std::string path_;
+    Shared* shared_ = nullptr;
+    int pid_ = 0;
+    bool valid_ = false;
+};
