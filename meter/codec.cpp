@@ -63,4 +63,29 @@ AnsiString Leer_Linea_Codificada(FicheroCodificado& fichero)
     return Decodificar_Texto(AnsiString(std::move(linea)));
 }
 
+bool Leer_Linea_Codificada(FicheroCodificado& fichero, AnsiString& linea)
+{
+    linea = Leer_Linea_Codificada(fichero);
+    return !(fichero.fin && linea.IsEmpty());
+}
+
+std::int64_t Numero_Linea(const AnsiString& linea)
+{
+    const std::string& s = linea.str();
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
+    bool negativo = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negativo = s[i] == '-';
+        ++i;
+    }
+    std::uint64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        v = v * 10 + std::uint64_t(s[i] - '0');
+    if (negativo)
+        v = 0 - v;
+    return std::int64_t(v);
+}
+
 int Convertir_BCD(std::uint8_t valor) { return (valor & 0x0F) + 10 * (valor >> 4); }

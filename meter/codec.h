@@ -32,6 +32,14 @@ void Cerrar_Fichero(FicheroCodificado& fichero);
 // Reads up to a line feed, or to the end of the file (then sets `fin`), and
 // returns the decoded bytes before it.
 AnsiString Leer_Linea_Codificada(FicheroCodificado& fichero);
+// The same, telling whether there was a line at all: false when the file ended
+// before the first byte of it, so a truncated file can be told from an empty line.
+bool Leer_Linea_Codificada(FicheroCodificado& fichero, AnsiString& linea);
+
+// A number line: leading blanks skipped, an optional sign, then the digits up to
+// the first other character; no digits reads as 0. Too many digits wrap, so the
+// low bits that a field keeps stay those of the written value.
+std::int64_t Numero_Linea(const AnsiString& linea);
 
 // Packed decimal: high nibble tens, low nibble units; nibbles above 9 are taken as they are.
 int Convertir_BCD(std::uint8_t valor);

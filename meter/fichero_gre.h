@@ -1,0 +1,33 @@
+#pragma once
+// Data-log files (.gre): the registers of one or more LOGs as coded text lines.
+#include <string>
+#include <vector>
+
+#include "meter/registro.h"
+#include "platform/vcl/ansistring.h"
+
+extern const char* const Marca_Fichero_Registros;          // "Halvik_LOG_1"
+extern const char* const Marca_Fichero_Registros_Antigua;  // "Halvik_LOG"
+extern const char* const Version_Fichero_Registros;        // "1.002"
+
+constexpr int Max_Registros_Fichero = 4000;
+
+extern const char* const Mensaje_No_Se_Puede_Abrir;  // "No se puede abrir el fichero"
+extern const char* const Mensaje_Fichero_Erroneo;    // "Fichero erróneo"
+// The notice after measurements in units other than dBuV were loaded as dBuV.
+extern const char* const Mensaje_Unidades_Convertidas;
+
+// What a load gives the measurement window.
+struct Carga_Registros {
+    bool Cargado = false;             // the registers were loaded
+    std::vector<Registro> Registros;  // empty unless Cargado
+    AnsiString FechaLista;            // as read (kept even when the load fails later)
+    AnsiString HoraLista;
+    AnsiString Mensaje;               // for a plain message box; empty: none
+};
+
+// Reads a data-log file. Fails with "No se puede abrir el fichero" when the file
+// cannot be opened or holds no mark; with "Fichero erróneo" for a register count
+// outside 1..4000, a date or time byte out of range, a measurement count above
+// 255, or a file that ends before its last register does.
+Carga_Registros Cargar_Registros(const std::string& ruta);
