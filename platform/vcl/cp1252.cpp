@@ -128,7 +128,7 @@ std::string Utf16ToCp1252(const std::u16string& u)
     out.reserve(u.size());
     for (std::size_t i = 0; i < u.size(); ++i) {
         char32_t c = u[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size()) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
             ++i; // a character outside the BMP is never in the code page
             out += '?';
             continue;

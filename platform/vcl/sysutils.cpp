@@ -20,7 +20,9 @@ bool IsBlank(unsigned char c) { return c <= ' '; }
 // Exact decimal expansion of |v| as integer digits and fraction digits.
 void ExactDigits(double v, std::string& intPart, std::string& fracPart)
 {
-    char buf[1200];
+    // Room for the 309 integer digits of the largest double and the 1074 fraction
+    // digits of the smallest, so that the expansion is exact.
+    char buf[1500];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 1100);
     std::string s(buf, r.ptr);
     auto dot = s.find('.');

@@ -28,6 +28,14 @@ TEST(FormatFloat, RoundsExactTiesAwayFromZero)
         EXPECT_EQ(FormatFloat(c.pattern, c.v), c.want) << c.pattern << " " << c.v;
 }
 
+TEST(FormatFloat, HugeValuesKeepEveryDigit)
+{
+    const std::string text = FormatFloat("0.00", -1e300).str();
+    EXPECT_EQ(text.size(), 1u + 301u + 3u);
+    EXPECT_EQ(text.substr(0, 20), "-1000000000000000052");
+    EXPECT_EQ(text.substr(text.size() - 3), ".00");
+}
+
 TEST(FloatToStr, FifteenDigitsNoTrailingZeros)
 {
     EXPECT_EQ(FloatToStr(9425 * 0.05), "471.25");
@@ -78,6 +86,9 @@ TEST(Cp1252, RoundTripsAndUpperCase)
         EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(u)), u);
     }
     EXPECT_EQ(Utf8ToCp1252(U8(u8"€º")), "\x80\xBA");
+    // A pair outside the code page is one '?'; a lone half takes nothing with it.
+    EXPECT_EQ(Utf16ToCp1252(u"a\U0001F600b"), "a?b");
+    EXPECT_EQ(Utf16ToCp1252(std::u16string{u'a', char16_t(0xD83D), u'\u00F1'}), "a?\xF1");
     EXPECT_EQ(AnsiUpperCase("a\xE1\xF7\xFF\x9A\xBA\xB5"), "A\xC1\xF7\x9F\x8A\xBA\xB5");
     EXPECT_EQ(Trim("\t x \x01"), "x");
 }
