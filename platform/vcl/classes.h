@@ -34,6 +34,10 @@ public:
     void RemoveComponent(TComponent* c);
     void InsertComponent(TComponent* c);
 
+protected:
+    // Frees the owned components now, last created first.
+    void DestroyComponents();
+
 private:
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
@@ -164,6 +168,18 @@ public:
 private:
     struct Item { AnsiString s; TObject* o = nullptr; };
     std::vector<Item> items_;
+};
+
+// A string list that tells its owner after every change (items of controls).
+class TOwnedStrings : public TStringList {
+public:
+    explicit TOwnedStrings(std::function<void()> changed) : changed_(std::move(changed)) {}
+    void Put(int i, const AnsiString& s) override { TStringList::Put(i, s); changed_(); }
+    void Insert(int i, const AnsiString& s) override { TStringList::Insert(i, s); changed_(); }
+    void Delete(int i) override { TStringList::Delete(i); changed_(); }
+    void Clear() override { TStringList::Clear(); changed_(); }
+private:
+    std::function<void()> changed_;
 };
 
 // Raised on an index outside a list.

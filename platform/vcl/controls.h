@@ -80,6 +80,8 @@ public:
     virtual bool DoMouseUp(TMouseButton b, TShiftState s, int x, int y);
     virtual void DoMouseMove(TShiftState s, int x, int y);
     virtual void DoDblClick();
+    // The widget's size changed.
+    virtual void ClientResized() {}
 
 protected:
     // Installs the control's widget (owned by the control) and its event hooks.
@@ -93,7 +95,8 @@ protected:
     virtual void SetEnabledState(bool on);
     virtual void SetVisibleState(bool on);
     virtual void BoundsChanged() {}
-    virtual void ClientResized() {}
+    // Puts the outer widget at the stored bounds.
+    virtual void PlaceWidget();
     // True when a mouse release over the control counts as a click.
     virtual bool ClickOnMouseUp() const { return true; }
     // The widget placed in the parent (a frame around Widget(), or Widget()).
@@ -109,14 +112,16 @@ protected:
     TPopupMenu* popup_ = nullptr;
     bool transparent_ = false;
     TCursor cursor_ = crDefault;
+    bool visibleAssigned_ = false;   // Visible was set in code
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
 private:
     friend class TWinControl;
+    friend class TForm;
     void ApplyBounds();
     QWidget* widget_ = nullptr;
     QObject* filter_ = nullptr;
     TWinControl* parent_ = nullptr;
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool pressed_ = false;
 };
 
@@ -153,12 +158,14 @@ public:
     virtual void DoEnter();
     virtual void DoExit();
 
-protected:
     void ClientResized() override;
+
+protected:
     // The client area minus what aligned children took.
     virtual TRect AlignArea() const;
 
 private:
     friend class TControl;
+    friend class TForm;
     std::vector<TControl*> controls_;
 };

@@ -124,13 +124,15 @@ public:
     void UserClose();     // the close box or Alt+F4
     void WindowResized();
     void MenuChanged();
+    void ChildActivated(TForm* child);
+    void LayoutFrame();
 
 protected:
     QWidget* OuterWidget() const override;
     void SetVisibleState(bool on) override;
     void SetEnabledState(bool on) override;
     void ApplyColor() override;
-    void BoundsChanged() override;
+    void PlaceWidget() override;
     TRect AlignArea() const override;
 
 private:
@@ -141,15 +143,25 @@ private:
     int FrameX() const;
     int FrameY() const;
     void SetModal(TModalResult r);
-    void EndModalLoop();
-    void CloseMDIChild();
+    bool CloseModal();
+    void ApplyCloseAction(TCloseAction a);
+    void SetFormStyle(TFormStyle s);
+    void ShowState();
     Impl* d_;
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     TModalResult modalResult_ = mrNone;
     TForm* mdiParent_ = nullptr;
+    TForm* lastActiveChild_ = nullptr;
     bool created_ = false;
     bool shownOnce_ = false;
+    TBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    TPosition position_ = poDesigned;
+    TFormStyle formStyle_ = fsNormal;
+    TWindowState windowState_ = wsNormal;
+    TMainMenu* menu_ = nullptr;
+    TMenuItem* windowMenu_ = nullptr;
 };
 
 // Message box flags and answers.
@@ -260,3 +272,9 @@ extern TScreen* Screen;
 
 // Mouse position in screen coordinates.
 TPoint Mouse_CursorPos();
+
+namespace vcl {
+// A program's main calls this first: it makes the windowing system's
+// application object (unless one exists) and sets Application->ExeName.
+void Init(int& argc, char** argv);
+}

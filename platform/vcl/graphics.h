@@ -147,6 +147,7 @@ public:
     const QImage& Image() const;
 protected:
     TGraphic();
+    virtual void BeforeChange() {}   // a canvas drawing on the image lets go
     virtual void ImageChanged() {}
     std::unique_ptr<QImage> image_;
 };
@@ -165,6 +166,7 @@ public:
     void Assign(const TGraphic* g);
     std::function<void()> OnChange;
 protected:
+    void BeforeChange() override;
     void ImageChanged() override;
 private:
     std::unique_ptr<TCanvas> canvas_;

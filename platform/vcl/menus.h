@@ -42,8 +42,13 @@ public:
     void Refresh();
     void ActionChanged();
     std::function<void()> OnStructureChanged;
+    void ApplyImages(TImageList* images);
+    void Detach() { parent_ = nullptr; }
 private:
     void Changed();
+    void StructureChanged();
+    QMenu* popupMenu_ = nullptr;
+    friend class TPopupMenu;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
     QAction* action_;
@@ -60,13 +65,20 @@ public:
     ~TMenu() override;
     TMenuItem* const Items;
     Property<TImageList*> Images;
+    // Library side: item pictures from Images.
+    void ApplyImages();
+private:
+    TImageList* images_ = nullptr;
 };
 
 class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
     // Library side: the bar of the form.
     void BuildBar(QMenuBar* bar);
+private:
+    QMenuBar* bar_ = nullptr;
 };
 
 class TPopupMenu : public TMenu {

@@ -120,7 +120,6 @@ public:
 protected:
     bool ClickOnMouseUp() const override { return false; }
     void SetCaption(const AnsiString& s) override;
-    void ApplyFont() override;
 private:
     bool checked_ = false;
 };
@@ -132,7 +131,6 @@ public:
 protected:
     bool ClickOnMouseUp() const override { return false; }
     void SetCaption(const AnsiString& s) override;
-    void ApplyFont() override;
 private:
     bool checked_ = false;
 };
@@ -142,5 +140,4 @@ public:
     explicit TGroupBox(TComponent* AOwner);
 protected:
     void SetCaption(const AnsiString& s) override;
-    void ApplyFont() override;
 };

@@ -1,0 +1,958 @@
+#include "platform/vcl/forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/vcl/menus.h"
+#include "platform/vcl/qt_glue.h"
+#include "platform/vcl/seam.h"
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+namespace {
+
+// Frame metrics of the platform's windows, used to tell outer from client size.
+constexpr int kBorder = 3;
+constexpr int kCaption = 23;
+constexpr int kToolCaption = 17;
+constexpr int kMenuBar = 20;
+
+std::vector<TForm*>& AllForms()
+{
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* f) : f_(f) {}
+    void Detach() { f_ = nullptr; }
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (f_)
+            TApplication::Guard([this] { f_->UserClose(); });
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (f_)
+            f_->LayoutFrame();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (f_ && e->type() == QEvent::ActivationChange && isWindow())
+            TApplication::Guard([this] {
+                if (isActiveWindow())
+                    f_->DoActivate();
+                else
+                    f_->DoDeactivate();
+            });
+        if (f_ && e->type() == QEvent::WindowStateChange)
+            f_->WindowResized();
+    }
+private:
+    TForm* f_;
+};
+
+class ClientArea : public QWidget {
+public:
+    ClientArea(TForm* f, QWidget* parent) : QWidget(parent), f_(f) {}
+    void Detach() { f_ = nullptr; }
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!f_)
+            return;
+        QPainter p(this);
+        TApplication::Guard([&] { f_->DoPaint(); });
+        (void)p;
+    }
+private:
+    TForm* f_;
+};
+
+} // namespace
+
+struct TForm::Impl {
+    FormWidget* top = nullptr;
+    ClientArea* client = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMdiArea* mdi = nullptr;
+    QPointer<QMdiSubWindow> sub;
+    TCanvas canvas;
+    bool painting = false;
+    std::vector<QAction*> windowItems;
+};
+
+// ---- TForm -------------------------------------------------------------------
+
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner),
+      BorderStyle([this] { return borderStyle_; }, [this](const TBorderStyle& v) { borderStyle_ = v; ApplyStyle(); }),
+      BorderIcons([this] { return borderIcons_; }, [this](const TBorderIcons& v) { borderIcons_ = v; ApplyStyle(); }),
+      Position([this] { return position_; }, [this](const TPosition& v) { position_ = v; }),
+      FormStyle([this] { return formStyle_; }, [this](const TFormStyle& v) { SetFormStyle(v); }),
+      WindowState([this] { return windowState_; }, [this](const TWindowState& v) { windowState_ = v; if (visible_) ShowState(); }),
+      Menu([this] { return menu_; }, [this](TMainMenu* const& v) { menu_ = v; MenuChanged(); }),
+      WindowMenu([this] { return windowMenu_; }, [this](TMenuItem* const& v) { windowMenu_ = v; MenuChanged(); }),
+      ModalResult([this] { return modalResult_; }, [this](const TModalResult& v) { SetModal(v); }),
+      Constraints(new TSizeConstraints),
+      Active([this] { return d_->top && d_->top->isActiveWindow(); }, [](const bool&) {}),
+      Handle([this] { return static_cast<HWND>(this); }, [](HWND const&) {}),
+      ActiveMDIChild([this] {
+          if (!d_->mdi)
+              return static_cast<TForm*>(nullptr);
+          QMdiSubWindow* s = d_->mdi->activeSubWindow();
+          if (!s)
+              s = d_->mdi->currentSubWindow();
+          if (s)
+              if (auto* f = dynamic_cast<TForm*>(TControl::FromWidget(s->widget())))
+                  return f;
+          return lastActiveChild_;
+      }, [](TForm* const&) {}),
+      MDIChildCount([this] {
+          int n = 0;
+          for (TForm* f : AllForms())
+              if (f->mdiParent_ == this)
+                  ++n;
+          return n;
+      }, [](const int&) {}),
+      d_(new Impl)
+{
+    parent_ = nullptr;  // a form is a window of its own even when owned by a control
+    if (auto* wc = dynamic_cast<TWinControl*>(AOwner)) {
+        auto& v = wc->controls_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    visible_ = false;
+    color_ = clBtnFace;
+    parentColor_ = false;
+    d_->top = new FormWidget(this);
+    d_->top->setAttribute(Qt::WA_QuitOnClose, false);
+    d_->client = new ClientArea(this, d_->top);
+    client_ = d_->client;
+    left_ = 0;
+    top_ = 0;
+    width_ = 320 + 2 * kBorder;
+    height_ = 240 + kCaption + 2 * kBorder;
+    SetWidget(d_->top);
+    WatchWidget(d_->client);
+    d_->client->setAutoFillBackground(true);
+    ApplyStyle();
+    ApplyColor();
+    AllForms().push_back(this);
+}
+
+TForm::~TForm()
+{
+    if (Application)
+        Application->FormDestroyed(this);
+    auto& all = AllForms();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    for (TForm* f : all) {
+        if (f->mdiParent_ == this)
+            f->mdiParent_ = nullptr;
+        if (f->lastActiveChild_ == this)
+            f->lastActiveChild_ = nullptr;
+    }
+    if (modalLoop_)
+        modalLoop_->quit();
+    if (OnDestroy)
+        TApplication::Guard([this] { OnDestroy(this); });
+    DestroyComponents();
+    d_->top->Detach();
+    d_->client->Detach();
+    delete Constraints;
+    if (d_->sub) {
+        // The sub-window is the outer widget; ~TControl frees it with the form's widget.
+    }
+    delete d_;
+}
+
+QWidget* TForm::OuterWidget() const
+{
+    if (d_ && d_->sub)
+        return d_->sub;
+    return Widget();
+}
+
+QWidget* TForm::MdiArea() const { return d_->mdi; }
+
+int TForm::FrameX() const
+{
+    if (d_->sub || borderStyle_ == bsNone)
+        return 0;
+    return kBorder;
+}
+
+int TForm::FrameY() const
+{
+    int caption = 0;
+    if (!d_->sub && borderStyle_ != bsNone)
+        caption = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? kToolCaption : kCaption;
+    return caption + 2 * FrameX();
+}
+
+TRect TForm::AlignArea() const
+{
+    return TRect(0, 0, client_->width(), client_->height());
+}
+
+void TForm::PlaceWidget()
+{
+    if (d_->sub) {
+        d_->sub->setGeometry(left_, top_, std::max(1, width_), std::max(1, height_));
+        return;
+    }
+    int menu = d_->menuBar ? kMenuBar : 0;
+    int cw = std::max(1, width_ - 2 * FrameX());
+    int ch = std::max(1, height_ - FrameY() + menu);
+    QWidget* t = d_->top;
+    if (t->isWindow()) {
+        if (borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsNone)
+            t->setFixedSize(cw, ch);
+        else {
+            t->setMinimumSize(0, 0);
+            t->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            t->resize(cw, ch);
+        }
+        t->move(left_, top_);
+    } else {
+        t->setGeometry(left_, top_, cw, ch);
+    }
+    LayoutFrame();
+}
+
+void TForm::LayoutFrame()
+{
+    QWidget* t = d_->top;
+    int menu = 0;
+    if (d_->menuBar) {
+        menu = kMenuBar;
+        d_->menuBar->setGeometry(0, 0, t->width(), kMenuBar);
+    }
+    d_->client->setGeometry(0, menu, t->width(), std::max(0, t->height() - menu));
+    Realign();
+    if (d_->mdi) {
+        // The MDI client takes what the aligned controls leave.
+        TRect a(0, 0, d_->client->width(), d_->client->height());
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (!c->Visible)
+                continue;
+            if (c->Align == alTop) a.Top = std::max(a.Top, c->Top + c->Height);
+            else if (c->Align == alBottom) a.Bottom = std::min(a.Bottom, int(c->Top));
+            else if (c->Align == alLeft) a.Left = std::max(a.Left, c->Left + c->Width);
+            else if (c->Align == alRight) a.Right = std::min(a.Right, int(c->Left));
+        }
+        d_->mdi->setGeometry(QRectOf(a));
+        d_->mdi->lower();
+    }
+}
+
+void TForm::WindowResized()
+{
+    if (d_->sub) {
+        QRect g = d_->sub->geometry();
+        left_ = g.x(); top_ = g.y(); width_ = g.width(); height_ = g.height();
+    } else if (d_->top->isWindow()) {
+        int menu = d_->menuBar ? kMenuBar : 0;
+        width_ = d_->top->width() + 2 * FrameX();
+        height_ = d_->top->height() - menu + FrameY();
+        if (d_->top->isMinimized()) windowState_ = wsMinimized;
+        else if (d_->top->isMaximized()) windowState_ = wsMaximized;
+        else windowState_ = wsNormal;
+    }
+}
+
+void TForm::ApplyStyle()
+{
+    QWidget* t = d_->top;
+    if (!t || !t->isWindow() || d_->sub)
+        return;
+    Qt::WindowFlags f = Qt::Window;
+    if (borderStyle_ == bsDialog)
+        f = Qt::Dialog;
+    else if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+        f = Qt::Tool;
+    if (borderStyle_ == bsNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_.Contains(biSystemMenu))
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (borderIcons_.Contains(biMinimize))
+            f |= Qt::WindowMinimizeButtonHint;
+        if (borderIcons_.Contains(biMaximize) && (borderStyle_ == bsSizeable || borderStyle_ == bsSingle))
+            f |= Qt::WindowMaximizeButtonHint;
+    }
+    if (formStyle_ == fsStayOnTop)
+        f |= Qt::WindowStaysOnTopHint;
+    bool shown = t->isVisible();
+    t->setWindowFlags(f);
+    PlaceWidget();
+    if (shown)
+        t->show();
+}
+
+void TForm::ApplyColor()
+{
+    if (!d_ || !d_->client)
+        return;
+    QPalette pal = d_->client->palette();
+    pal.setColor(QPalette::Window, QCol(color_));
+    d_->client->setPalette(pal);
+    d_->top->setPalette(pal);
+}
+
+void TForm::SetFormStyle(TFormStyle s)
+{
+    if (s == formStyle_)
+        return;
+    formStyle_ = s;
+    if (s == fsMDIForm && !d_->mdi) {
+        d_->mdi = new QMdiArea(d_->client);
+        d_->mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        QObject::connect(d_->mdi, &QMdiArea::subWindowActivated, d_->mdi, [this](QMdiSubWindow* w) {
+            if (!w)
+                return;
+            if (auto* f = dynamic_cast<TForm*>(TControl::FromWidget(w->widget())))
+                ChildActivated(f);
+        });
+        d_->mdi->show();
+        LayoutFrame();
+    } else if (s == fsMDIChild && !d_->sub) {
+        TForm* frame = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
+        if (!frame || !frame->d_->mdi)
+            throw Exception("Cannot create form. No MDI forms are currently active");
+        mdiParent_ = frame;
+        bool wasVisible = d_->top->isVisible();
+        d_->sub = frame->d_->mdi->addSubWindow(d_->top, Qt::SubWindow);
+        d_->sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        d_->sub->setProperty("kvrControl", QVariant());
+        d_->sub->hide();
+        PlaceWidget();
+        d_->top->show();
+        if (wasVisible)
+            d_->sub->show();
+    } else {
+        ApplyStyle();
+    }
+}
+
+void TForm::ChildActivated(TForm* child)
+{
+    lastActiveChild_ = child;
+    TApplication::Guard([child] { child->DoActivate(); });
+}
+
+TCanvas* TForm::Canvas() const { return &d_->canvas; }
+
+void TForm::DoPaint()
+{
+    if (!OnPaint)
+        return;
+    QPainter p(d_->client);
+    d_->canvas.BindPainter(&p, 96);
+    OnPaint(this);
+    d_->canvas.Unbind();
+}
+
+void TForm::DoCreate()
+{
+    if (created_)
+        return;
+    created_ = true;
+    if (OnCreate)
+        TApplication::Guard([this] { OnCreate(this); });
+    // An MDI child appears when it is made, unless its layout hid it.
+    if (formStyle_ == fsMDIChild && !visibleAssigned_)
+        Show();
+}
+
+void TForm::DoActivate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TForm::DoDeactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TForm::PlaceOnShow()
+{
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    QRect area;
+    if (d_->sub) {
+        area = QRect(QPoint(0, 0), mdiParent_->d_->mdi->size());
+    } else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
+        TForm* m = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
+        if (position_ == poOwnerFormCenter)
+            if (auto* o = dynamic_cast<TForm*>(Owner()))
+                m = o;
+        if (m && m != this && m->d_->top->isVisible())
+            area = QRect(m->left_, m->top_, m->width_, m->height_);
+    }
+    if (area.isNull() && (position_ == poScreenCenter || position_ == poDesktopCenter ||
+                          position_ == poMainFormCenter || position_ == poOwnerFormCenter)) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
+    }
+    if (!area.isNull() && position_ != poDesigned && position_ != poDefault) {
+        left_ = area.x() + (area.width() - width_) / 2;
+        top_ = area.y() + (area.height() - height_) / 2;
+        PlaceWidget();
+    }
+}
+
+void TForm::ShowState()
+{
+    QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
+    switch (windowState_) {
+    case wsMaximized: w->showMaximized(); break;
+    case wsMinimized: w->showMinimized(); break;
+    default: w->showNormal(); break;
+    }
+}
+
+void TForm::SetVisibleState(bool on)
+{
+    QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
+    if (on) {
+        PlaceOnShow();
+        if (OnShow)
+            TApplication::Guard([this] { OnShow(this); });
+        if (!visible_)   // OnShow hid it again
+            return;
+        ShowState();
+        w->raise();
+        if (d_->sub) {
+            mdiParent_->d_->mdi->setActiveSubWindow(d_->sub);
+            mdiParent_->lastActiveChild_ = this;
+        } else {
+            w->activateWindow();
+        }
+    } else {
+        w->hide();
+        if (OnHide)
+            TApplication::Guard([this] { OnHide(this); });
+    }
+}
+
+void TForm::SetEnabledState(bool on)
+{
+    d_->top->setEnabled(on);
+    if (d_->sub)
+        d_->sub->setEnabled(on);
+}
+
+void TForm::Show()
+{
+    Visible = true;
+    BringToFront();
+}
+
+void TForm::Hide() { Visible = false; }
+
+void TForm::SetFocus()
+{
+    if (d_->sub)
+        mdiParent_->d_->mdi->setActiveSubWindow(d_->sub);
+    else
+        d_->top->activateWindow();
+}
+
+void TForm::BringToFront()
+{
+    QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
+    w->raise();
+}
+
+void TForm::SetModal(TModalResult r)
+{
+    modalResult_ = r;
+    if (modalLoop_ && r != mrNone)
+        modalLoop_->quit();
+}
+
+bool TForm::CloseQuery()
+{
+    if (formStyle_ == fsMDIForm) {
+        for (int i = 0; i < MDIChildCount; ++i)
+            if (!MDIChildren(i)->CloseQuery())
+                return false;
+    }
+    bool can = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, can);
+    return can;
+}
+
+void TForm::ApplyCloseAction(TCloseAction a)
+{
+    switch (a) {
+    case caHide: Hide(); break;
+    case caMinimize: WindowState = wsMinimized; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+void TForm::Close()
+{
+    if (InModal()) {
+        ModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    if (formStyle_ == fsMDIChild)
+        action = borderIcons_.Contains(biMinimize) ? caMinimize : caNone;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    if (Application && Application->MainForm == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    ApplyCloseAction(action);
+}
+
+void TForm::UserClose() { Close(); }
+
+void TForm::Release()
+{
+    if (Application)
+        Application->ReleaseLater(this);
+}
+
+// The end of a modal loop: close query, then the close action.
+bool TForm::CloseModal()
+{
+    if (!CloseQuery())
+        return false;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return false;
+    if (action == caFree)
+        Release();
+    return true;
+}
+
+int TForm::ShowModal()
+{
+    if (visible_ || InModal())
+        throw Exception("Cannot make a visible window modal");
+    modalResult_ = mrNone;
+    vcl::DialogRequest r;
+    r.Kind = vcl::DialogKind::Form;
+    r.Caption = Caption;
+    r.Form = this;
+    d_->top->setWindowModality(Qt::ApplicationModal);
+    Show();
+    bool real = false;
+    vcl::DialogAnswer a = vcl::RunDialog(r, [&] {
+        real = true;
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        for (;;) {
+            if (modalResult_ == mrNone)
+                loop.exec();
+            if (modalResult_ == mrNone)
+                continue;
+            if (CloseModal())
+                break;
+            modalResult_ = mrNone;
+        }
+        modalLoop_ = nullptr;
+        return vcl::DialogAnswer{modalResult_, {}};
+    });
+    if (!real) {
+        if (modalResult_ == mrNone)
+            modalResult_ = a.Result != mrNone ? a.Result : mrCancel;
+        if (!CloseModal())
+            modalResult_ = mrNone;
+    }
+    TModalResult result = modalResult_;
+    Visible = false;
+    d_->top->setWindowModality(Qt::NonModal);
+    return result;
+}
+
+TForm* TForm::MDIChildren(int i) const
+{
+    std::vector<TForm*> kids;
+    if (d_->mdi) {
+        auto list = d_->mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (auto* f = dynamic_cast<TForm*>(TControl::FromWidget((*it)->widget())))
+                if (f->mdiParent_ == this)
+                    kids.push_back(f);
+    }
+    if (i < 0 || i >= int(kids.size()))
+        ListIndexError(i);
+    return kids[std::size_t(i)];
+}
+
+void TForm::Cascade()
+{
+    if (d_->mdi) {
+        d_->mdi->cascadeSubWindows();
+        for (TForm* f : AllForms())
+            if (f->mdiParent_ == this)
+                f->WindowResized();
+    }
+}
+
+void TForm::Tile()
+{
+    if (d_->mdi) {
+        d_->mdi->tileSubWindows();
+        for (TForm* f : AllForms())
+            if (f->mdiParent_ == this)
+                f->WindowResized();
+    }
+}
+
+void TForm::ArrangeIcons() {}
+
+void TForm::Next()
+{
+    if (d_->mdi)
+        d_->mdi->activateNextSubWindow();
+}
+
+void TForm::Previous()
+{
+    if (d_->mdi)
+        d_->mdi->activatePreviousSubWindow();
+}
+
+void TForm::Dispatch(TMessage&) {}
+
+void TForm::MenuChanged()
+{
+    if (menu_ && !d_->menuBar) {
+        d_->menuBar = new QMenuBar(d_->top);
+        d_->menuBar->setNativeMenuBar(false);
+        d_->menuBar->show();
+    }
+    if (menu_)
+        menu_->BuildBar(d_->menuBar);
+    if (windowMenu_) {
+        QMenu* m = windowMenu_->SubMenu();
+        QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+            for (QAction* a : d_->windowItems) {
+                m->removeAction(a);
+                delete a;
+            }
+            d_->windowItems.clear();
+            if (!windowMenu_ || windowMenu_->SubMenu() != m)
+                return;
+            int n = MDIChildCount;
+            if (n > 0)
+                d_->windowItems.push_back(m->addSeparator());
+            for (int i = 0; i < n; ++i) {
+                TForm* f = MDIChildren(i);
+                QAction* a = m->addAction(QString::number(i + 1) + " " + QStr(f->Caption));
+                QObject::connect(a, &QAction::triggered, a, [f] { f->Show(); f->SetFocus(); });
+                d_->windowItems.push_back(a);
+            }
+        }, Qt::UniqueConnection);
+    }
+    PlaceWidget();
+}
+
+// ---- TApplication -----------------------------------------------------------------
+
+struct TApplication::Impl {
+    AnsiString title, hint;
+    TForm* mainForm = nullptr;
+    bool terminated = false;
+    std::vector<TForm*> forms;
+    std::vector<TObject*> deferred;
+    bool flushPosted = false;
+};
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      Title([this] { return d_->title; }, [this](const AnsiString& v) {
+          d_->title = v;
+          if (qApp)
+              QGuiApplication::setApplicationDisplayName(QStr(v));
+      }),
+      Icon(new TIcon),
+      Hint([this] { return d_->hint; }, [this](const AnsiString& v) {
+          if (v == d_->hint)
+              return;
+          d_->hint = v;
+          if (OnHint)
+              Guard([this] { OnHint(this); });
+      }),
+      MainForm([this] { return d_->mainForm; }, [](TForm* const&) {}),
+      Terminated([this] { return d_->terminated; }, [](const bool&) {}),
+      d_(new Impl)
+{
+}
+
+TApplication::~TApplication()
+{
+    delete Icon;
+    delete d_;
+}
+
+void TApplication::FormCreated(TForm* f)
+{
+    if (std::find(d_->forms.begin(), d_->forms.end(), f) == d_->forms.end())
+        d_->forms.push_back(f);
+    if (!d_->mainForm)
+        d_->mainForm = f;
+    f->DoCreate();
+}
+
+void TApplication::FormDestroyed(TForm* f)
+{
+    d_->forms.erase(std::remove(d_->forms.begin(), d_->forms.end(), f), d_->forms.end());
+    d_->deferred.erase(std::remove(d_->deferred.begin(), d_->deferred.end(), static_cast<TObject*>(f)), d_->deferred.end());
+    if (d_->mainForm == f)
+        d_->mainForm = nullptr;
+}
+
+int TApplication::FormCount() const { return int(d_->forms.size()); }
+TForm* TApplication::Forms(int i) const { return d_->forms.at(std::size_t(i)); }
+
+void TApplication::Run()
+{
+    if (qApp)
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (d_->mainForm && !d_->terminated) {
+        d_->mainForm->Show();
+        QApplication::exec();
+    }
+    RunDeferred();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunDeferred();
+}
+
+void TApplication::ReleaseLater(TObject* o)
+{
+    if (std::find(d_->deferred.begin(), d_->deferred.end(), o) == d_->deferred.end())
+        d_->deferred.push_back(o);
+    if (!d_->flushPosted && qApp) {
+        d_->flushPosted = true;
+        QTimer::singleShot(0, qApp, [this] { RunDeferred(); });
+    }
+}
+
+void TApplication::RunDeferred()
+{
+    d_->flushPosted = false;
+    while (!d_->deferred.empty()) {
+        TObject* o = d_->deferred.front();
+        d_->deferred.erase(d_->deferred.begin());
+        delete o;
+    }
+}
+
+void TApplication::Terminate()
+{
+    d_->terminated = true;
+    if (qApp)
+        QCoreApplication::exit(0);
+}
+
+void TApplication::Restore()
+{
+    if (d_->mainForm && d_->mainForm->Widget()->isMinimized())
+        d_->mainForm->Widget()->showNormal();
+}
+
+void TApplication::Minimize()
+{
+    if (d_->mainForm)
+        d_->mainForm->Widget()->showMinimized();
+}
+
+void TApplication::BringToFront()
+{
+    if (d_->mainForm) {
+        d_->mainForm->Widget()->raise();
+        d_->mainForm->Widget()->activateWindow();
+    }
+}
+
+namespace {
+
+int RealMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStr(caption));
+    box.setText(QStr(text));
+    switch (flags & 0xF0) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton q; int id; };
+    std::vector<B> buttons;
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}; break;
+    case MB_YESNOCANCEL: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const B& b : buttons)
+        all |= b.q;
+    box.setStandardButtons(all);
+    std::size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons[def].q);
+    int r = box.exec();
+    for (const B& b : buttons)
+        if (b.q == r)
+            return b.id;
+    // Closing the box answers Cancel when there is one, else the only button.
+    return buttons.size() == 1 ? buttons[0].id : IDCANCEL;
+}
+
+} // namespace
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
+{
+    vcl::DialogRequest r;
+    r.Kind = vcl::DialogKind::Message;
+    r.Text = Text;
+    r.Caption = Caption;
+    r.Flags = Flags;
+    return vcl::RunDialog(r, [&] { return vcl::DialogAnswer{RealMessageBox(Text, Caption, Flags), {}}; }).Result;
+}
+
+void TApplication::ShowException(const AnsiString& message)
+{
+    AnsiString m = message;
+    if (!m.IsEmpty() && static_cast<unsigned char>(m[m.Length()]) > '.')
+        m += ".";
+    MessageBox(m, d_->title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::ShowException(const std::exception& e)
+{
+    ShowException(AnsiString(e.what()));
+}
+
+void TApplication::Guard(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (Application)
+            Application->ShowException(e);
+    } catch (...) {
+        if (Application)
+            Application->ShowException(AnsiString("Error"));
+    }
+}
+
+bool TApplication::HelpCommand(int Command, long)
+{
+    if (OnHelp)
+        return OnHelp(HelpFile, Command);
+    return false;
+}
+
+// ---- TScreen ---------------------------------------------------------------------
+
+TScreen::TScreen()
+    : TComponent(nullptr),
+      Cursor([this] { return cursor_; }, [this](const TCursor& v) {
+          if (v == cursor_)
+              return;
+          bool had = cursor_ != crDefault;
+          cursor_ = v;
+          if (!qApp)
+              return;
+          QCursor q;
+          switch (v) {
+          case crHourGlass: q = Qt::WaitCursor; break;
+          case crHandPoint: q = Qt::PointingHandCursor; break;
+          case crCross: q = Qt::CrossCursor; break;
+          case crAppStart: q = Qt::BusyCursor; break;
+          case crIBeam: q = Qt::IBeamCursor; break;
+          default: q = Qt::ArrowCursor; break;
+          }
+          if (v == crDefault) {
+              while (QGuiApplication::overrideCursor())
+                  QGuiApplication::restoreOverrideCursor();
+          } else if (had && QGuiApplication::overrideCursor()) {
+              QGuiApplication::changeOverrideCursor(q);
+          } else {
+              QGuiApplication::setOverrideCursor(q);
+          }
+      }),
+      Width([] { QScreen* s = qApp ? QGuiApplication::primaryScreen() : nullptr; return s ? s->geometry().width() : 1024; }, [](const int&) {}),
+      Height([] { QScreen* s = qApp ? QGuiApplication::primaryScreen() : nullptr; return s ? s->geometry().height() : 768; }, [](const int&) {}),
+      ActiveForm([] {
+          QWidget* w = qApp ? QApplication::activeWindow() : nullptr;
+          return w ? dynamic_cast<TForm*>(TControl::FromWidget(w)) : static_cast<TForm*>(nullptr);
+      }, [](TForm* const&) {}),
+      FormCount([] { return int(AllForms().size()); }, [](const int&) {})
+{
+}
+
+TForm* TScreen::Forms(int i) const { return AllForms().at(std::size_t(i)); }
+
+TPoint Mouse_CursorPos()
+{
+    QPoint p = QCursor::pos();
+    return TPoint(p.x(), p.y());
+}
+
+void vcl::Init(int& argc, char** argv)
+{
+    if (!qApp)
+        new QApplication(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (argc > 0)
+        Application->ExeName = PathStr(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());
+}

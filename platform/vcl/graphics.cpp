@@ -1,0 +1,521 @@
+#include "platform/vcl/graphics.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "platform/vcl/qt_glue.h"
+
+int ColorToRGB(TColor c)
+{
+    if ((unsigned(c) & 0xFF000000u) == 0x80000000u) {
+        switch (unsigned(c) & 0xFF) {
+        case 0x05: return 0xFFFFFF;              // window
+        case 0x08: case 0x12: case 0x01: return 0x000000;
+        case 0x0B: return RGB(0xF4, 0xF7, 0xFC); // inactive border
+        case 0x0D: return RGB(0x00, 0x78, 0xD7); // highlight
+        case 0x0E: return 0xFFFFFF;
+        case 0x10: return RGB(0xA0, 0xA0, 0xA0);
+        case 0x11: return RGB(0x6D, 0x6D, 0x6D); // grey text
+        case 0x18: return RGB(0xFF, 0xFF, 0xE1);
+        case 0x00: return RGB(0xC8, 0xC8, 0xC8);
+        case 0x0F: default: return RGB(0xF0, 0xF0, 0xF0); // button face
+        }
+    }
+    if (c == clNone || c == clDefault)
+        return 0xFFFFFF;
+    return c & 0xFFFFFF;
+}
+
+QFont QtFont(const TFont& f, int dpi)
+{
+    QFont q(FontFamily(f.Name));
+    q.setPixelSize(std::max(1, f.PixelHeight(dpi)));
+    TFontStyles st = f.Style;
+    q.setBold(st.Contains(fsBold));
+    q.setItalic(st.Contains(fsItalic));
+    q.setUnderline(st.Contains(fsUnderline));
+    q.setStrikeOut(st.Contains(fsStrikeOut));
+    q.setStyleStrategy(QFont::PreferDefault);
+    return q;
+}
+
+QString FontFamily(const AnsiString& name)
+{
+    AnsiString n = AnsiUpperCase(name);
+    if (n.Pos("COURIER") == 1 || n.Pos("MONO") > 0 || n == "FIXEDSYS" || n == "TERMINAL")
+        return QStringLiteral("Liberation Mono");
+    if (n.Pos("TIMES") == 1)
+        return QStringLiteral("Liberation Serif");
+    return QStringLiteral("Liberation Sans");
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b)
+{
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s << ssShift;
+    if (m & Qt::ControlModifier) s << ssCtrl;
+    if (m & Qt::AltModifier) s << ssAlt;
+    if (b & Qt::LeftButton) s << ssLeft;
+    if (b & Qt::RightButton) s << ssRight;
+    if (b & Qt::MiddleButton) s << ssMiddle;
+    return s;
+}
+
+// ---- TFont -----------------------------------------------------------------
+
+TFont::TFont()
+    : Name([this] { return name_; }, [this](const AnsiString& v) { name_ = v; Changed(); }),
+      Size([this] { return size_; }, [this](const int& v) { size_ = v; Changed(); }),
+      Height([this] { return -MulDiv(size_, 96, 72); },
+             [this](const int& v) { size_ = MulDiv(std::abs(v), 72, 96); Changed(); }),
+      Color([this] { return color_; }, [this](const TColor& v) { color_ = v; Changed(); }),
+      Style([this] { return style_; }, [this](const TFontStyles& v) { style_ = v; Changed(); })
+{
+}
+
+void TFont::Assign(const TFont& o)
+{
+    name_ = o.name_;
+    size_ = o.size_;
+    color_ = o.color_;
+    style_ = o.style_;
+    Changed();
+}
+
+int TFont::PixelHeight(int dpi) const { return std::abs(MulDiv(size_, dpi, 72)); }
+
+// ---- TCanvas -----------------------------------------------------------------
+
+TCanvas::TCanvas() : Pen(new TPen), Brush(new TBrush), Font(new TFont) {}
+
+TCanvas::~TCanvas()
+{
+    Flush();
+    delete Pen;
+    delete Brush;
+    delete Font;
+}
+
+void TCanvas::BindImage(QImage* image)
+{
+    Flush();
+    image_ = image;
+    external_ = nullptr;
+    dpi_ = 96;
+}
+
+void TCanvas::BindPainter(QPainter* p, int dpi)
+{
+    Flush();
+    external_ = p;
+    image_ = nullptr;
+    dpi_ = dpi;
+}
+
+void TCanvas::Unbind()
+{
+    Flush();
+    external_ = nullptr;
+    image_ = nullptr;
+}
+
+void TCanvas::Flush()
+{
+    if (own_) {
+        own_->end();
+        own_.reset();
+    }
+}
+
+QPainter* TCanvas::Begin()
+{
+    if (external_)
+        return external_;
+    if (!image_ || image_->isNull())
+        return nullptr;
+    if (!own_) {
+        own_ = std::make_unique<QPainter>(image_);
+        own_->setRenderHint(QPainter::Antialiasing, false);
+    }
+    return own_.get();
+}
+
+void TCanvas::Done()
+{
+    if (OnChanged)
+        OnChanged();
+}
+
+void TCanvas::ApplyPen(QPainter* p, bool)
+{
+    TPenStyle st = Pen->Style;
+    if (st == psClear) {
+        p->setPen(Qt::NoPen);
+        return;
+    }
+    int w = Pen->Width;
+    QPen pen(QCol(Pen->Color));
+    if (w <= 1) {
+        pen.setWidth(0);
+        pen.setStyle(st == psDot ? Qt::DotLine : st == psDash ? Qt::DashLine
+                     : st == psDashDot ? Qt::DashDotLine : st == psDashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
+    } else {
+        // A wide pen is drawn solid with round ends, whatever its style.
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    p->setPen(pen);
+}
+
+// A one-pixel line from (x0,y0) towards (x1,y1), the end pixel left out unless
+// lastPixel; a dotted pen lights every other pixel.
+void TCanvas::PlotLine(QPainter* p, int x0, int y0, int x1, int y1, bool lastPixel)
+{
+    QColor c = QCol(Pen->Color);
+    bool dotted = TPenStyle(Pen->Style) == psDot;
+    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int n = 0;
+    for (;;) {
+        bool atEnd = x0 == x1 && y0 == y1;
+        if (atEnd && !lastPixel)
+            break;
+        if (!dotted || (n % 2) == 0)
+            p->fillRect(QRect(x0, y0, 1, 1), c);
+        ++n;
+        if (atEnd)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+    }
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = TPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y)
+{
+    QPainter* p = Begin();
+    if (p && TPenStyle(Pen->Style) != psClear) {
+        if (Pen->Width <= 1 && !external_) {
+            PlotLine(p, PenPos.x, PenPos.y, x, y, false);
+        } else {
+            ApplyPen(p);
+            p->drawLine(PenPos.x, PenPos.y, x, y);
+        }
+    }
+    PenPos = TPoint(x, y);
+    Done();
+}
+
+void TCanvas::Polyline(const TPoint* pts, int count)
+{
+    if (count <= 0)
+        return;
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    if (TPenStyle(Pen->Style) != psClear) {
+        if (Pen->Width <= 1 && !external_) {
+            for (int i = 1; i < count; ++i)
+                PlotLine(p, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, false);
+        } else {
+            QPolygon poly;
+            for (int i = 0; i < count; ++i)
+                poly << QPoint(pts[i].x, pts[i].y);
+            ApplyPen(p);
+            p->drawPolyline(poly);
+        }
+    }
+    Done();
+}
+
+void TCanvas::Polygon(const TPoint* pts, int count)
+{
+    QPainter* p = Begin();
+    if (!p || count <= 0)
+        return;
+    QPolygon poly;
+    for (int i = 0; i < count; ++i)
+        poly << QPoint(pts[i].x, pts[i].y);
+    ApplyPen(p);
+    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
+    p->drawPolygon(poly);
+    Done();
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    if (TBrushStyle(Brush->Style) != bsClear)
+        p->fillRect(QRect(l, t, r - l, b - t), QCol(Brush->Color));
+    if (TPenStyle(Pen->Style) != psClear && r > l && b > t) {
+        if (Pen->Width <= 1) {
+            // The outline runs on the rectangle's own edge pixels: l..r-1, t..b-1.
+            if (TPenStyle(Pen->Style) == psSolid) {
+                QColor c = QCol(Pen->Color);
+                p->fillRect(QRect(l, t, r - l, 1), c);
+                p->fillRect(QRect(l, b - 1, r - l, 1), c);
+                p->fillRect(QRect(l, t, 1, b - t), c);
+                p->fillRect(QRect(r - 1, t, 1, b - t), c);
+            } else {
+                PlotLine(p, l, t, r - 1, t, false);
+                PlotLine(p, r - 1, t, r - 1, b - 1, false);
+                PlotLine(p, r - 1, b - 1, l, b - 1, false);
+                PlotLine(p, l, b - 1, l, t, false);
+            }
+        } else {
+            ApplyPen(p);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        }
+    }
+    Done();
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int w, int h)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    ApplyPen(p);
+    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
+    p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), w / 2.0, h / 2.0);
+    Done();
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    ApplyPen(p);
+    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
+    p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    Done();
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    if (TBrushStyle(Brush->Style) != bsClear)
+        p->fillRect(QRectOf(r), QCol(Brush->Color));
+    Done();
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    QFont f = QtFont(*Font, dpi_);
+    QFontMetrics fm(f, p->device());
+    QString s = QStr(text);
+    int w = fm.horizontalAdvance(s);
+    if (TBrushStyle(Brush->Style) != bsClear)
+        p->fillRect(QRect(x, y, w, fm.height()), QCol(Brush->Color));
+    p->setFont(f);
+    p->setPen(QCol(Font->Color));
+    p->drawText(x, y + fm.ascent(), s);
+    PenPos = TPoint(x + w, y);
+    Done();
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    QFont f = QtFont(*Font, dpi_);
+    QFontMetrics fm(f, p->device());
+    if (TBrushStyle(Brush->Style) != bsClear)
+        p->fillRect(QRectOf(r), QCol(Brush->Color));
+    p->save();
+    p->setClipRect(QRectOf(r));
+    p->setFont(f);
+    p->setPen(QCol(Font->Color));
+    p->drawText(x, y + fm.ascent(), QStr(text));
+    p->restore();
+    Done();
+}
+
+TPoint TCanvas::TextExtent(const AnsiString& text)
+{
+    QFont f = QtFont(*Font, dpi_);
+    QPainter* p = Begin();
+    QFontMetrics fm = p ? QFontMetrics(f, p->device()) : QFontMetrics(f);
+    return TPoint(fm.horizontalAdvance(QStr(text)), fm.height());
+}
+
+int TCanvas::TextWidth(const AnsiString& text) { return TextExtent(text).x; }
+int TCanvas::TextHeight(const AnsiString& text) { return TextExtent(text).y; }
+
+void TCanvas::StretchDraw(const TRect& r, TGraphic* g)
+{
+    QPainter* p = Begin();
+    if (!p || !g || g->Empty())
+        return;
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p->drawImage(QRectOf(r), g->Image());
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Done();
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* g)
+{
+    QPainter* p = Begin();
+    if (!p || !g || g->Empty())
+        return;
+    p->drawImage(QPoint(x, y), g->Image());
+    Done();
+}
+
+TColor TCanvas::GetPixel(int x, int y)
+{
+    Flush();
+    if (!image_ || !image_->valid(x, y))
+        return clNone;
+    return TCol(QColor(image_->pixel(x, y)));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    p->fillRect(QRect(x, y, 1, 1), QCol(c));
+    Done();
+}
+
+// ---- TGraphic, TBitmap, TPicture ------------------------------------------------
+
+TGraphic::TGraphic()
+    : Width([this] { return image_->width(); }, [this](const int& v) { SetSize(v, image_->height()); }),
+      Height([this] { return image_->height(); }, [this](const int& v) { SetSize(image_->width(), v); }),
+      image_(std::make_unique<QImage>())
+{
+}
+
+TGraphic::~TGraphic() = default;
+
+bool TGraphic::Empty() const { return image_->isNull() || image_->width() == 0 || image_->height() == 0; }
+
+void TGraphic::SetSize(int w, int h)
+{
+    BeforeChange();
+    if (w == image_->width() && h == image_->height())
+        return;
+    QImage n;
+    if (w > 0 && h > 0) {
+        n = QImage(w, h, QImage::Format_RGB32);
+        n.fill(Qt::white);
+        if (!image_->isNull()) {
+            QPainter p(&n);
+            p.drawImage(0, 0, *image_);
+        }
+    }
+    *image_ = n;
+    ImageChanged();
+}
+
+static QImage Normalised(const QImage& img)
+{
+    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void TGraphic::LoadFromFile(const std::string& path)
+{
+    QImage img;
+    if (!img.load(QPath(path)))
+        throw EInvalidGraphic(FromUtf8("No se puede abrir la imagen \"" + path + "\""));
+    BeforeChange();
+    *image_ = Normalised(img);
+    ImageChanged();
+}
+
+void TGraphic::LoadFromMemory(const std::string& bytes)
+{
+    QImage img;
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+        throw EInvalidGraphic("Imagen no valida");
+    BeforeChange();
+    *image_ = Normalised(img);
+    ImageChanged();
+}
+
+void TGraphic::SaveToFile(const std::string& path) const
+{
+    const_cast<TGraphic*>(this)->BeforeChange();
+    if (!image_->save(QPath(path)))
+        throw EInvalidGraphic(FromUtf8("No se puede escribir la imagen \"" + path + "\""));
+}
+
+QImage& TGraphic::Image()
+{
+    BeforeChange();
+    return *image_;
+}
+
+const QImage& TGraphic::Image() const
+{
+    const_cast<TGraphic*>(this)->BeforeChange();
+    return *image_;
+}
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() { canvas_.reset(); }
+
+TCanvas* TBitmap::Canvas()
+{
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>();
+        canvas_->BindImage(image_.get());
+        canvas_->OnChanged = [this] { if (OnChange) OnChange(); };
+    }
+    return canvas_.get();
+}
+
+void TBitmap::BeforeChange()
+{
+    if (canvas_)
+        canvas_->Flush();
+}
+
+void TBitmap::ImageChanged()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TBitmap::Assign(const TGraphic* g)
+{
+    BeforeChange();
+    if (!g)
+        *image_ = QImage();
+    else
+        *image_ = g->Image().copy();
+    ImageChanged();
+}
+
+TPicture::TPicture()
+    : Width([this] { return int(bitmap_->Width); }, [](const int&) {}),
+      Height([this] { return int(bitmap_->Height); }, [](const int&) {}),
+      bitmap_(std::make_unique<TBitmap>())
+{
+    bitmap_->OnChange = [this] { if (OnChange) OnChange(); };
+}
+
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromFile(const std::string& path) { bitmap_->LoadFromFile(path); }
+void TPicture::Assign(const TGraphic* g) { bitmap_->Assign(g); }
