@@ -110,3 +110,29 @@ TEST(MulDiv, RoundsHalfAwayFromZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilePaths, SplitOnEitherSeparator)
+{
+    struct Case { const char* path; const char* dir; const char* withSep; const char* name; const char* ext; };
+    const Case cases[] = {
+        {"/suite/Comun/Configuracion.ini", "/suite/Comun", "/suite/Comun/", "Configuracion.ini", ".ini"},
+        {".\\KVR_TZ\\Trazeo.exe", ".\\KVR_TZ", ".\\KVR_TZ\\", "Trazeo.exe", ".exe"},
+        {"/home/u/a.b/graf", "/home/u/a.b", "/home/u/a.b/", "graf", ""},   // a dot in a folder is no extension
+        {"copia.tar.gz", "", "", "copia.tar.gz", ".gz"},
+        {"/x.ggr", "/", "/", "x.ggr", ".ggr"},
+        {"/home/u/", "/home/u", "/home/u/", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
+        EXPECT_EQ(ExtractFilePath(c.path), c.withSep) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    }
+    EXPECT_EQ(ChangeFileExt("/a.b/informe.doc", ".docx"), "/a.b/informe.docx");
+    EXPECT_EQ(ChangeFileExt("/a.b/informe", ".docx"), "/a.b/informe.docx");
+}
+
+} // namespace
