@@ -1,0 +1,256 @@
+#include "emulator/meter_emulator.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using kvremu::FaultModes;
+using kvremu::MeterEmulator;
+using kvremu::Request;
+using Bytes = std::vector<std::uint8_t>;
+
+// The PC side, played on the pty with plain system calls.
+class Client {
+public:
+    explicit Client(const std::string& path)
+    {
+        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    }
+    ~Client()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool Ok() const { return fd_ >= 0; }
+    void Send(const Bytes& b) { ASSERT_EQ(write(fd_, b.data(), b.size()), ssize_t(b.size())); }
+    // Everything that arrives until the line has been quiet for quietMs.
+    Bytes Receive(int quietMs = 150)
+    {
+        Bytes got;
+        for (;;) {
+            pollfd p {fd_, POLLIN, 0};
+            if (poll(&p, 1, quietMs) <= 0 || !(p.revents & POLLIN))
+                return got;
+            std::uint8_t buf[512];
+            ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0)
+                return got;
+            got.insert(got.end(), buf, buf + n);
+        }
+    }
+    int Fd() const { return fd_; }
+private:
+    int fd_ = -1;
+};
+
+class EmulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Bytes bank25(65536, 0);
+        for (std::size_t i = 0; i < bank25.size(); ++i)
+            bank25[i] = std::uint8_t(i * 7 + 3);
+        emu.LoadBank(25, bank25);
+        emu.SetPaced(false);
+        ASSERT_TRUE(emu.Start());
+        client = std::make_unique<Client>(emu.PtyPath());
+        ASSERT_TRUE(client->Ok());
+    }
+    Bytes Expected(int address, int count)
+    {
+        Bytes b {0x01, std::uint8_t(count)};
+        for (int i = 0; i < count / 2 * 2; ++i)
+            b.push_back(std::uint8_t(((address + i) & 0xFFFF) * 7 + 3));
+        return b;
+    }
+    static Bytes Read(int bank, int address, int count)
+    {
+        return {0x01, std::uint8_t(bank), std::uint8_t(address & 0xFF), std::uint8_t(address >> 8),
+                std::uint8_t(count)};
+    }
+    MeterEmulator emu;
+    std::unique_ptr<Client> client;
+};
+
+TEST(IdentificationFixture, ParsesAndRefuses)
+{
+    struct Case { const char* text; bool ok; const char* model; const char* error; };
+    const Case cases[] = {
+        {"# comment\nmodel = KVR 34\nfirmware = 1.20  # first part\nbuild = 00345\n", true, "KVR 34", ""},
+        {"model=QUENTA\n", true, "QUENTA", ""},
+        {"colour = red\n", false, "", "line 1: unknown key 'colour'"},
+        {"\nmodel = KVR 52 PLUS\n", false, "", "line 2: model is longer than 7 characters"},
+        {"model KVR 52\n", false, "", "line 1: expected key = value"},
+    };
+    for (const Case& c : cases) {
+        kvremu::Identification id;
+        std::string error;
+        EXPECT_EQ(kvremu::ParseIdentification(c.text, id, &error), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(id.model, c.model);
+        else
+            EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(IdentificationFixture, EveryShippedFixtureLoads)
+{
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(KVR_SOURCE_DIR "/emulator/fixtures")) {
+        kvremu::Identification id;
+        std::string error;
+        EXPECT_TRUE(kvremu::LoadIdentificationFile(e.path().string(), id, &error)) << error;
+        ++n;
+    }
+    EXPECT_GT(n, 0);
+}
+
+TEST(IdentificationFixture, ImagePutsTheFieldsWhereTheModelKeepsThem)
+{
+    auto text = [](const Bytes& img, int at, int n) { return std::string(img.begin() + at, img.begin() + at + n); };
+    kvremu::Identification old {"KVR 34", "1.20", "00345", ""};
+    Bytes a = kvremu::BuildIdentificationImage(old);
+    EXPECT_EQ(text(a, 0, 6), std::string("1.20\0\0", 6)) << "zero before the model field";
+    EXPECT_EQ(text(a, 6, 8), std::string("KVR 34\0\0", 8));
+    EXPECT_EQ(text(a, 14, 5), "00345");
+    EXPECT_EQ(a[256], 0);
+
+    kvremu::Identification newer {"KVR 66", "2.11", "00001", "00042"};
+    Bytes b = kvremu::BuildIdentificationImage(newer);
+    EXPECT_EQ(text(b, 256, 5), "00001");
+    EXPECT_EQ(text(b, 128, 5), "00042");
+    EXPECT_EQ(b[14], 0);
+}
+
+TEST_F(EmulatorTest, AnswersPollsAndReadsAndLogsThem)
+{
+    client->Send({0x0A});
+    client->Send({0x00});
+    EXPECT_EQ(client->Receive(), Bytes {0x5D});
+    client->Send(Read(25, 0, 2));
+    EXPECT_EQ(client->Receive(), Expected(0, 2));
+    client->Send(Read(25, 65534, 4)); // runs over the end of the bank: wraps
+    EXPECT_EQ(client->Receive(), Expected(65534, 4));
+    client->Send(Read(25, 10, 5)); // odd count: the whole words only
+    EXPECT_EQ(client->Receive(), Expected(10, 5));
+    client->Send(Read(28, 0, 4)); // a bank never loaded reads as erased memory
+    EXPECT_EQ(client->Receive(), (Bytes {0x01, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}));
+    client->Send({0x42});
+
+    ASSERT_TRUE(emu.WaitForRequests(7, 1000));
+    auto log = emu.Requests();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0].kind, Request::Connect);
+    EXPECT_EQ(log[1].kind, Request::Poll);
+    EXPECT_EQ(log[2].kind, Request::MemoryRead);
+    EXPECT_EQ(log[2].bytes, (Bytes {0x01, 0x19, 0x00, 0x00, 0x02}));
+    EXPECT_EQ(log[3].address, 65534);
+    EXPECT_EQ(log[5].bank, 28);
+    EXPECT_EQ(log[6].kind, Request::Unknown);
+    EXPECT_LE(log[0].atMs, log[6].atMs);
+}
+
+TEST_F(EmulatorTest, PollFaults)
+{
+    struct Case { const char* name; FaultModes f; std::vector<Bytes> answers; };
+    FaultModes third; third.answerFromPoll = 3;
+    FaultModes busy; busy.state = FaultModes::State::Busy;
+    FaultModes d5; d5.state = FaultModes::State::D5;
+    FaultModes silent; silent.state = FaultModes::State::Silent;
+    FaultModes stray; stray.strayByte = 0x00;
+    const Case cases[] = {
+        {"third poll", third, {{}, {}, {0x5D}, {0x5D}}},
+        {"busy", busy, {{0xF0}}},
+        {"d5", d5, {{0xD5}}},
+        {"silent", silent, {{}, {}}},
+        {"stray byte first", stray, {{0x00}, {0x5D}}},
+    };
+    for (const Case& c : cases) {
+        emu.SetFaults(c.f);
+        client->Send({0x0A}); // counts the polls afresh
+        for (const Bytes& want : c.answers) {
+            client->Send({0x00});
+            EXPECT_EQ(client->Receive(100), want) << c.name;
+        }
+    }
+}
+
+TEST_F(EmulatorTest, ReplyFaults)
+{
+    FaultModes cut;
+    cut.cutAfter = 3;
+    cut.cutReplies = 1;
+    emu.SetFaults(cut);
+    client->Send(Read(25, 0, 4));
+    const Bytes full = Expected(0, 4);
+    EXPECT_EQ(client->Receive(), Bytes(full.begin(), full.begin() + 3));
+    client->Send(Read(25, 0, 4));
+    EXPECT_EQ(client->Receive(), full) << "cut once only";
+
+    cut.cutReplies = -1;
+    emu.SetFaults(cut);
+    for (int i = 0; i < 3; ++i) {
+        client->Send(Read(25, 0, 4));
+        EXPECT_EQ(client->Receive().size(), 3u);
+    }
+
+    FaultModes noise;
+    noise.noiseBytes = 3;
+    emu.SetFaults(noise);
+    client->Send(Read(25, 8, 2));
+    Bytes got = client->Receive();
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(Bytes(got.begin() + 3, got.end()), Expected(8, 2));
+
+    FaultModes late;
+    late.replyDelayMs = 300;
+    late.delayedReplies = 1;
+    emu.SetFaults(late);
+    client->Send(Read(25, 0, 2));
+    EXPECT_TRUE(client->Receive(150).empty()) << "still waiting";
+    EXPECT_EQ(client->Receive(400), Expected(0, 2));
+    client->Send(Read(25, 0, 2));
+    EXPECT_EQ(client->Receive(100), Expected(0, 2)) << "only the next reply is late";
+}
+
+TEST_F(EmulatorTest, HangsUpMidReply)
+{
+    FaultModes f;
+    f.hangUpAfter = 4;
+    emu.SetFaults(f);
+    client->Send(Read(25, 0, 10));
+    EXPECT_EQ(client->Receive().size(), 4u);
+    for (int i = 0; i < 50 && !emu.HungUp(); ++i)
+        usleep(10000);
+    EXPECT_TRUE(emu.HungUp());
+    EXPECT_FALSE(emu.Running());
+    std::uint8_t b = 0;
+    EXPECT_LT(write(client->Fd(), &b, 1), 0) << "the line is gone";
+}
+
+TEST_F(EmulatorTest, PacedRepliesTakeTheirTimeOnTheLine)
+{
+    emu.SetPaced(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    client->Send(Read(25, 0, 250));
+    Bytes got;
+    while (got.size() < 252) {
+        Bytes part = client->Receive(500);
+        if (part.empty())
+            break;
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(got, Expected(0, 250));
+    // 257 bytes both ways at 86.8 us each; the quiet period closing Receive is on top.
+    EXPECT_GE(ms, 257 * kvremu::kByteMicros / 1000.0);
+}
+
+} // namespace
