@@ -162,6 +162,19 @@ TEST(IniFile, AFailedWriteRaisesNamingTheFileAndKeepsTheOldOne)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.ini"));
 }
 
+TEST(IniFile, WriteKeepsTheFilesModeAndWritesThroughALink)
+{
+    TempDir dir;
+    WriteFile(dir / "real.ini", "[A]\r\nx=1\r\n");
+    std::filesystem::permissions(dir / "real.ini", std::filesystem::perms(0600));
+    std::filesystem::create_symlink("real.ini", dir / "link.ini");
+    TIniFile((dir / "link.ini").string()).WriteString("A", "x", "2");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(ReadFile(dir / "real.ini"), "[A]\r\nx=2\r\n");
+    EXPECT_EQ(std::filesystem::status(dir / "real.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0600));
+}
+
 TEST(IniFile, CpPathsAreConvertedToNativeNames)
 {
     TempDir dir;
