@@ -217,11 +217,14 @@ TEST_F(WindowRegistry, SenderReturnsWithinItsBound)
     EXPECT_GE(MsSince(t0), 290);
     EXPECT_LT(MsSince(t0), 3000);
 
-    // A handler that takes longer than the sender waits.
-    Holder("Volmark", Log(), 2000);
+    // A handler that takes longer than the sender waits; its late answer to a
+    // sender that is gone does not harm the receiver.
+    Holder("Volmark", Log(), 1000);
     t0 = Clock::now();
-    EXPECT_FALSE(SendCopyData("Volmark", 150, "abcd", 300));
-    EXPECT_LT(MsSince(t0), 1500);
+    EXPECT_FALSE(SendCopyData("Volmark", 150, "late", 300));
+    EXPECT_LT(MsSince(t0), 900);
+    EXPECT_TRUE(SendCopyData("Volmark", 150, "next", 5000));
+    EXPECT_EQ(ReadFile(Log()), "code=150 bytes=6c617465\ncode=150 bytes=6e657874\n");
 }
 
 TEST_F(WindowRegistry, TooLargeAMessageIsNotSent)
