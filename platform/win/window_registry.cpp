@@ -355,6 +355,19 @@ bool CopyDataText(const CopyData& message, std::uint32_t code, std::size_t size,
     return true;
 }
 
+std::string CopyDataBlock(const std::string& text, std::size_t size)
+{
+    if (size == 0)
+        return {};
+    std::size_t n = std::min(text.size(), size - 1);
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n; // text[n] continues a character: cut before the character starts
+    std::string block = text.substr(0, n);
+    block.resize(size, '\0');
+    return block;
+}
+
 WindowRegistration::WindowRegistration(AnsiString title, std::unique_ptr<Impl> impl)
     : title_(std::move(title)), impl_(std::move(impl))
 {

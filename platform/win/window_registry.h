@@ -31,6 +31,10 @@ struct CopyData {
 // The text of a message of the given code and exact size, up to its first zero
 // byte; false for any other code or size, or when no zero byte ends it.
 bool CopyDataText(const CopyData& message, std::uint32_t code, std::size_t size, AnsiString& text);
+// The sender's side of a fixed-size text block (the hand-over's path): exactly
+// size bytes, the text cut to at most size - 1 bytes, never inside a UTF-8
+// character, then zeros.
+std::string CopyDataBlock(const std::string& text, std::size_t size);
 
 class WindowRegistration {
 public:

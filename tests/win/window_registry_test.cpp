@@ -328,4 +328,25 @@ TEST(CopyDataText, ChecksCodeSizeAndTerminator)
     }
 }
 
+TEST(CopyDataBlock, CutsOnACharacterBoundaryAndPadsWithZeros)
+{
+    const std::string n = kvrtest::U8(u8"ñ");   // two bytes
+    struct Case { std::string text; std::size_t size; std::string want; };
+    const Case cases[] = {
+        {"/a.ggr", 8, std::string("/a.ggr\0\0", 8)},
+        {"abcdefgh", 8, std::string("abcdefg\0", 8)},          // 7 bytes and the zero
+        {"abcdef" + n, 8, std::string("abcdef\0\0", 8)},        // "ñ" would straddle the end
+        {"abcde" + n, 8, "abcde" + n + std::string("\0", 1)},  // it just fits
+        {"", 3, std::string(3, '\0')},
+        {"x", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CopyDataBlock(c.text, c.size), c.want) << c.text << " " << c.size;
+
+    // What the hand-over's receiver accepts.
+    AnsiString text;
+    EXPECT_TRUE(CopyDataText({200, CopyDataBlock(std::string(700, 'p'), 500)}, 200, 500, text));
+    EXPECT_EQ(text.Length(), 499);
+}
+
 } // namespace
