@@ -104,6 +104,10 @@ int Guardar_Fichero_Graficas(const Cabecera& documento, const std::string& ruta)
     bien = std::fclose(f) == 0 && bien;
     std::error_code ec;
     if (bien) {
+        // The saved file keeps the permissions the old one had.
+        const auto estado = std::filesystem::status(ruta, ec);
+        if (!ec && std::filesystem::is_regular_file(estado))
+            std::filesystem::permissions(temporal, estado.permissions(), ec);
         std::filesystem::rename(temporal, ruta, ec);
         bien = !ec;
     }

@@ -41,8 +41,11 @@ struct Lectura_Graficas {
 
 // Reads a graph file. Anything short of a whole, well-formed file (wrong mark,
 // truncation, a count the file cannot hold, a non-number where a number goes,
-// an over-long line) gives Resultado 0 with Msg23 and no document. Version
-// "1.000" files resolve plan and channel through Busca_Plan_y_Canal and may set
-// Aviso_Plan_Desconocido.
+// an over-long line) gives Resultado 0 with Msg23 and no document. A file whose
+// first line carries a carriage return is read again as a text-mode copy. A
+// description line stored as a single line feed reads back as that line feed
+// (an empty line), so a document reads back exactly as it was written. Version
+// "1.000" files resolve plan and channel through Busca_Plan_y_Canal (needs the
+// program's reference tables) and may set Aviso_Plan_Desconocido.
 Lectura_Graficas Leer_Fichero_Graficas(const std::string& ruta);
 Lectura_Graficas Interpretar_Fichero_Graficas(std::string_view bytes);
