@@ -1,0 +1,296 @@
+#include "platform/office/package.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "platform/office/office_error.h"
+#include "platform/vcl/cp1252.h"
+
+namespace office {
+
+namespace {
+
+std::string ZipMessage(zip_error_t* e) { return zip_error_strerror(e); }
+
+std::string Folder(const std::string& part)
+{
+    auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+} // namespace
+
+Package Package::Read(const std::string& path)
+{
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        std::string msg = "Cannot open " + path + ": " + ZipMessage(&e);
+        zip_error_fini(&e);
+        throw EOfficeFile(msg);
+    }
+    Package p;
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, i, 0, &st) != 0)
+            continue;
+        std::string name = st.name;
+        if (!name.empty() && name.back() == '/')
+            continue;
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        if (!f) {
+            zip_discard(za);
+            throw EOfficeFile("Cannot read " + name + " in " + path);
+        }
+        std::string data(st.size, '\0');
+        zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), data.size());
+        zip_fclose(f);
+        if (got != zip_int64_t(data.size())) {
+            zip_discard(za);
+            throw EOfficeFile("Cannot read " + name + " in " + path);
+        }
+        p.Put(name, std::move(data));
+    }
+    zip_discard(za);
+    return p;
+}
+
+bool Package::Has(const std::string& name) const { return parts_.count(name) != 0; }
+
+const std::string& Package::Get(const std::string& name) const
+{
+    auto it = parts_.find(name);
+    if (it == parts_.end())
+        throw EOfficeMissing("The package has no part " + name);
+    return it->second;
+}
+
+void Package::Put(const std::string& name, std::string bytes)
+{
+    if (!parts_.count(name))
+        order_.push_back(name);
+    parts_[name] = std::move(bytes);
+}
+
+std::string Package::ToZip() const
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* mem = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!mem)
+        throw EOfficeFile("Cannot build the package: " + ZipMessage(&ze));
+    zip_source_keep(mem);
+    zip_t* za = zip_open_from_source(mem, ZIP_TRUNCATE, &ze);
+    if (!za) {
+        zip_source_free(mem);
+        throw EOfficeFile("Cannot build the package: " + ZipMessage(&ze));
+    }
+    std::vector<std::string> names;
+    if (Has("[Content_Types].xml"))
+        names.push_back("[Content_Types].xml");
+    for (const auto& n : order_)
+        if (n != "[Content_Types].xml")
+            names.push_back(n);
+    for (const auto& n : names) {
+        const std::string& data = parts_.at(n);
+        zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
+        if (!s || zip_file_add(za, n.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (s)
+                zip_source_free(s);
+            std::string msg = zip_strerror(za);
+            zip_discard(za);
+            zip_source_free(mem);
+            throw EOfficeFile("Cannot add " + n + " to the package: " + msg);
+        }
+    }
+    if (zip_close(za) != 0) {
+        std::string msg = zip_strerror(za);
+        zip_discard(za);
+        zip_source_free(mem);
+        throw EOfficeFile("Cannot build the package: " + msg);
+    }
+    std::string out;
+    if (zip_source_open(mem) == 0) {
+        zip_source_seek(mem, 0, SEEK_END);
+        zip_int64_t len = zip_source_tell(mem);
+        zip_source_seek(mem, 0, SEEK_SET);
+        if (len > 0) {
+            out.resize(std::size_t(len));
+            if (zip_source_read(mem, out.data(), len) != len)
+                out.clear();
+        }
+        zip_source_close(mem);
+    }
+    zip_source_free(mem);
+    if (out.empty())
+        throw EOfficeFile("Cannot build the package");
+    return out;
+}
+
+void Package::Write(const std::string& path) const { WriteFileAtomically(path, ToZip()); }
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes)
+{
+    std::string tmp = path + ".~kvrXXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        throw EOfficeFile("Cannot write " + path + ": " + std::strerror(errno));
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    int err = 0;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        p += w;
+        left -= std::size_t(w);
+    }
+    if (!err && fsync(fd) != 0)
+        err = errno;
+    // mkstemp makes the file private; a document gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    if (!err)
+        fchmod(fd, 0666 & ~mask);
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && std::rename(tmp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(tmp.c_str());
+        throw EOfficeFile("Cannot write " + path + ": " + std::strerror(err));
+    }
+}
+
+void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& partName)
+{
+    auto r = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                             pugi::encoding_utf8);
+    if (!r)
+        throw EOfficeFile("Part " + partName + " is not well-formed XML: " + r.description());
+}
+
+std::string XmlBytes(const pugi::xml_document& doc)
+{
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw, pugi::encoding_utf8);
+    std::string s = os.str();
+    if (s.rfind("<?xml", 0) != 0)
+        s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + s;
+    return s;
+}
+
+void AddContentTypeDefault(pugi::xml_document& types, const std::string& ext, const std::string& type)
+{
+    auto root = types.child("Types");
+    for (auto d : root.children("Default"))
+        if (strcasecmp(d.attribute("Extension").value(), ext.c_str()) == 0)
+            return;
+    auto d = root.prepend_child("Default");
+    d.append_attribute("Extension") = ext.c_str();
+    d.append_attribute("ContentType") = type.c_str();
+}
+
+void AddContentTypeOverride(pugi::xml_document& types, const std::string& part, const std::string& type)
+{
+    auto root = types.child("Types");
+    std::string name = "/" + part;
+    for (auto o : root.children("Override"))
+        if (name == o.attribute("PartName").value())
+            return;
+    auto o = root.append_child("Override");
+    o.append_attribute("PartName") = name.c_str();
+    o.append_attribute("ContentType") = type.c_str();
+}
+
+std::string AddRelationship(pugi::xml_document& rels, const std::string& type, const std::string& target)
+{
+    auto root = rels.child("Relationships");
+    if (!root) {
+        root = rels.append_child("Relationships");
+        root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
+    }
+    int n = 1;
+    for (;;) {
+        std::string id = "rId" + std::to_string(n);
+        bool used = false;
+        for (auto r : root.children("Relationship"))
+            used = used || id == r.attribute("Id").value();
+        if (!used)
+            break;
+        ++n;
+    }
+    std::string id = "rId" + std::to_string(n);
+    auto r = root.append_child("Relationship");
+    r.append_attribute("Id") = id.c_str();
+    r.append_attribute("Type") = type.c_str();
+    r.append_attribute("Target") = target.c_str();
+    return id;
+}
+
+std::string RelsNameOf(const std::string& part)
+{
+    auto slash = part.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return dir + "_rels/" + file + ".rels";
+}
+
+std::string ResolveTarget(const std::string& sourcePart, const std::string& target)
+{
+    if (!target.empty() && target[0] == '/')
+        return target.substr(1);
+    std::vector<std::string> segs;
+    std::string path = Folder(sourcePart) + target;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        auto j = path.find('/', i);
+        if (j == std::string::npos)
+            j = path.size();
+        std::string seg = path.substr(i, j - i);
+        if (seg == "..") {
+            if (!segs.empty())
+                segs.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            segs.push_back(seg);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const auto& s : segs)
+        out += (out.empty() ? "" : "/") + s;
+    return out;
+}
+
+std::string BgrToHex(int bgr)
+{
+    unsigned v = unsigned(bgr);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return buf;
+}
+
+std::string XmlText(const std::string& cp1252)
+{
+    std::string out;
+    for (unsigned char c : Cp1252ToUtf8(cp1252))
+        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+            out += char(c);
+    return out;
+}
+
+} // namespace office

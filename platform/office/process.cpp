@@ -1,0 +1,88 @@
+#include "platform/office/process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace office {
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, const std::string& logFile)
+{
+    ProcessResult r;
+    if (argv.empty() || argv[0].empty())
+        return r;
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    posix_spawnattr_t at;
+    posix_spawnattr_init(&at);
+    // Its own process group, so a time-out ends the tool and its children.
+    posix_spawnattr_setflags(&at, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&at, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &fa, &at, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&at);
+    if (rc != 0) {
+        r.output = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        return r;
+    }
+    r.started = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid)
+            break;
+        if (w < 0 && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            r.timedOut = true;
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!r.timedOut && WIFEXITED(status))
+        r.exitCode = WEXITSTATUS(status);
+    std::ifstream in(logFile, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    r.output = os.str();
+    if (r.output.size() > 2000)
+        r.output = r.output.substr(r.output.size() - 2000);
+    return r;
+}
+
+std::string DescribeFailure(const std::string& what, const ProcessResult& r)
+{
+    std::string s = what;
+    if (!r.started)
+        s += ": " + r.output;
+    else if (r.timedOut)
+        s += ": no answer in time";
+    else
+        s += ": exit code " + std::to_string(r.exitCode) + (r.output.empty() ? "" : " (" + r.output + ")");
+    return s;
+}
+
+} // namespace office
