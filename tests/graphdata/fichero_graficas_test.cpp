@@ -203,7 +203,10 @@ TEST(FicheroGraficas, GuardaYLeeDeDisco)
     Documento doc(Documento_Muestra());
     ASSERT_EQ(Guardar_Fichero_Graficas(*doc, ruta), 1);
     EXPECT_EQ(kvrtest::ReadFile(ruta), Muestra());
+    namespace fs = std::filesystem;
+    fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_EQ(Guardar_Fichero_Graficas(*doc, ruta), 1); // over an existing file
+    EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     Lectura_Graficas r = Leer_Fichero_Graficas(ruta);
     ASSERT_EQ(r.Resultado, 1);
     Liberar_Documento(r.Documento);
