@@ -6,7 +6,10 @@
 
 #include "platform/vcl/qt_glue.h"
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), Glyph(new TBitmap)
+TBitBtn::TBitBtn(TComponent* AOwner)
+    : TButton(AOwner),
+      Glyph(new TBitmap),
+      NumGlyphs([this] { return numGlyphs_; }, [this](const int& v) { numGlyphs_ = std::max(1, v); GlyphChanged(); })
 {
     Glyph->OnChange = [this] { GlyphChanged(); };
 }
@@ -40,16 +43,11 @@ void TBitBtn::GlyphChanged()
         return;
     }
     const QImage& all = Glyph->Image();
-    int n = std::max(1, int(NumGlyphs));
+    int n = numGlyphs_;
     QIcon icon;
     icon.addPixmap(GlyphPart(all, 0, n), QIcon::Normal);
     if (n >= 2)
         icon.addPixmap(GlyphPart(all, 1, n), QIcon::Disabled);
     b->setIcon(icon);
     b->setIconSize(QSize(all.width() / n, all.height()));
-}
-
-void TBitBtn::SetEnabledState(bool on)
-{
-    TButton::SetEnabledState(on);
 }

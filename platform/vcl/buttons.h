@@ -11,13 +11,13 @@ public:
     ~TBitBtn() override;
     // With NumGlyphs 2 the glyph holds the normal and the disabled picture side by side.
     TBitmap* const Glyph;
-    Property<int> NumGlyphs{1};
+    Property<int> NumGlyphs;
     Property<int> Spacing{4};
     Property<int> Margin{-1};
     Property<TButtonLayout> Layout{blGlyphLeft};
     Property<TBitBtnKind> Kind{bkCustom};
     // Library side.
     void GlyphChanged();
-protected:
-    void SetEnabledState(bool on) override;
+private:
+    int numGlyphs_ = 1;
 };

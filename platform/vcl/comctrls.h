@@ -302,6 +302,8 @@ private:
     friend class TListItems;
     friend class TListItem;
     bool syncing_ = false;
+    bool gridLines_ = false;
+    TImageList* smallImages_ = nullptr;
 };
 
 // ---- Page control -----------------------------------------------------------
@@ -319,6 +321,7 @@ public:
     Property<int> TabIndex;    // read only: among the visible tabs, -1 when hidden
 protected:
     void SetCaption(const AnsiString& s) override;
+    void PlaceWidget() override {}   // the page control places its pages
 private:
     friend class TPageControl;
     TPageControl* pc_ = nullptr;
@@ -354,6 +357,7 @@ public:
 private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
+    TImageList* images_ = nullptr;
 };
 
 // ---- Tool bar, status bar ---------------------------------------------------
@@ -398,8 +402,12 @@ public:
     TToolButton* Buttons(int i) const;
     // Library side.
     void Relayout();
+    void ClientResized() override;
+protected:
+    void ChildrenChanged() override { Relayout(); }
 private:
     int buttonHeight_ = 22, buttonWidth_ = 23;
+    bool relayingOut_ = false;
     TImageList* images_ = nullptr;
 };
 

@@ -283,8 +283,10 @@ void TControl::SetWidget(QWidget* w)
         outer->setParent(parent_->ClientWidget());
     ApplyBounds();
     ApplyColor();
-    if (parent_)
+    if (parent_) {
         outer->setVisible(visible_);
+        parent_->ChildrenChanged();
+    }
 }
 
 void TControl::WatchWidget(QObject* w)
@@ -302,6 +304,7 @@ void TControl::SetParentControl(TWinControl* p)
         auto& v = parent_->controls_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
         parent_->Realign();
+        parent_->ChildrenChanged();
     }
     parent_ = p;
     QWidget* outer = OuterWidget();
@@ -313,6 +316,7 @@ void TControl::SetParentControl(TWinControl* p)
             ApplyBounds();
             outer->setVisible(visible_);
             p->Realign();
+            p->ChildrenChanged();
         } else {
             outer->hide();
             outer->setParent(nullptr);

@@ -118,6 +118,8 @@ protected:
 private:
     friend class TWinControl;
     friend class TForm;
+    friend class TPageControl;
+    friend class TTabSheet;
     void ApplyBounds();
     QWidget* widget_ = nullptr;
     QObject* filter_ = nullptr;
@@ -163,9 +165,13 @@ public:
 protected:
     // The client area minus what aligned children took.
     virtual TRect AlignArea() const;
+    // A control was placed here or taken away.
+    virtual void ChildrenChanged() {}
 
 private:
     friend class TControl;
     friend class TForm;
+    friend class TPageControl;
+    friend class TTabSheet;
     std::vector<TControl*> controls_;
 };

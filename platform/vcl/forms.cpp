@@ -703,6 +703,7 @@ struct TApplication::Impl {
     std::vector<TForm*> forms;
     std::vector<TObject*> deferred;
     bool flushPosted = false;
+    std::vector<std::pair<TObject*, std::function<void(const AnsiString&)>>> hintListeners;
 };
 
 TApplication::TApplication()
@@ -717,6 +718,9 @@ TApplication::TApplication()
           if (v == d_->hint)
               return;
           d_->hint = v;
+          auto listeners = d_->hintListeners;
+          for (auto& l : listeners)
+              l.second(v);
           if (OnHint)
               Guard([this] { OnHint(this); });
       }),
@@ -747,6 +751,17 @@ void TApplication::FormDestroyed(TForm* f)
     d_->deferred.erase(std::remove(d_->deferred.begin(), d_->deferred.end(), static_cast<TObject*>(f)), d_->deferred.end());
     if (d_->mainForm == f)
         d_->mainForm = nullptr;
+}
+
+void TApplication::AddHintListener(TObject* o, std::function<void(const AnsiString&)> f)
+{
+    d_->hintListeners.emplace_back(o, std::move(f));
+}
+
+void TApplication::RemoveHintListener(TObject* o)
+{
+    auto& v = d_->hintListeners;
+    v.erase(std::remove_if(v.begin(), v.end(), [o](const auto& p) { return p.first == o; }), v.end());
 }
 
 int TApplication::FormCount() const { return int(d_->forms.size()); }

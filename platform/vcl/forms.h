@@ -243,6 +243,8 @@ public:
     std::function<bool(const AnsiString& HelpFile, int Command)> OnHelp;
 
     // Library side.
+    void AddHintListener(TObject* o, std::function<void(const AnsiString&)> f);
+    void RemoveHintListener(TObject* o);
     void FormCreated(TForm* f);
     void FormDestroyed(TForm* f);
     void RunDeferred();
