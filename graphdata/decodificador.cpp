@@ -408,6 +408,10 @@ void InterpretarDatos(Grafica* grafica, DatosGrafica& datos, const AnsiString& t
                       const Tablas_Referencia& tablas)
 {
     DatosGrafica d;
+    if (!grafica) { // a selection that resolves to no graph shows nothing
+        datos = d;
+        return;
+    }
     Contexto k{grafica->Captura, grafica->TrazaHold != nullptr};
     Banda_y_Frecuencia(*grafica, k, d);
     Span_y_Unidad(*grafica, k, d, tablas);

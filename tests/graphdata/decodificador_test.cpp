@@ -380,6 +380,14 @@ TEST(Decodificador, FechasYRedondeos)
     EXPECT_EQ(FloatToStr(76 * 0.1), "7.6");
 }
 
+TEST(Decodificador, SinGraficaDejaElRegistroVacio)
+{
+    auto d = std::make_unique<DatosGrafica>();
+    d->TextoMedida = "left over";
+    InterpretarDatos(nullptr, *d, Texto_Nivel);
+    EXPECT_EQ(d->TextoMedida, "");
+}
+
 TEST(Decodificador, Compara)
 {
     EXPECT_DOUBLE_EQ(compara(0.05, 446.0, 446.03), 446.05);
