@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,10 @@ std::map<std::pair<std::string, pid_t>, std::unique_ptr<NamedLock::Shared>>& Reg
     static std::map<std::pair<std::string, pid_t>, std::unique_ptr<NamedLock::Shared>> r;
     return r;
 }
+
+// getpid() is a system call; the port takes the lock for every byte it reads.
+pid_t currentPid = getpid();
+const int forkHandler = pthread_atfork(nullptr, nullptr, [] { currentPid = getpid(); });
 
 std::string RuntimeFolder()
 {
@@ -61,7 +66,8 @@ NamedLock::~NamedLock() = default;
 
 NamedLock::Shared* NamedLock::State()
 {
-    const pid_t pid = getpid();
+    (void)forkHandler;
+    const pid_t pid = currentPid;
     if (shared_ && pid_ == pid)
         return shared_;
     std::lock_guard<std::mutex> g(registryMutex);

@@ -1,0 +1,54 @@
+#pragma once
+// The meter protocol: open the link, the start-of-connection handshake, memory
+// reads, the end of the connection. The meter only answers; every reply byte is
+// awaited for 2000 ms while the program's message loop keeps running.
+// Certavo and Trazeo both use these functions and globals.
+#include <cstdint>
+#include <functional>
+
+class TMonitorPSerie;
+
+extern TMonitorPSerie* Puerto_Medidor;  // the port of the current connection, or null
+extern int NumeroPuerto;                // n of COMn, 1 to 16 (other values: COM2)
+extern std::uint8_t Trama_Comando[5];
+extern std::uint8_t Dato_Recibido;      // the last byte read
+extern bool Byte_Recibido;              // the last wait got its byte in time
+extern bool Tiempo_Agotado;             // set by the reply timer's handler
+
+// What each program provides (empty: the behaviour given below).
+// The main window's 2000 ms reply timer: switched on (restarting its interval)
+// and off around every awaited byte; its handler disables it and sets
+// Tiempo_Agotado. Without one, the wait keeps its own 2000 ms deadline.
+extern std::function<void(bool activo)> Temporizador_Respuesta;
+// Tells the user that the port cannot be opened. Without one: Certavo's warning
+// "Imposible realizar la conexión. ..." with an OK button.
+extern std::function<void()> Aviso_Puerto_No_Disponible;
+
+// Replaces any previous port object (closed and deleted), opens COMn at 115200
+// 8N1 with DTR raised: 0, or -1 after telling the user.
+int Abrir_Puerto_Medidor();
+// 0 when Puerto_Medidor exists and is open, else -1.
+int Puerto_Abierto();
+// Writes the first `cuenta` bytes of Trama_Comando.
+int Enviar_Trama(int cuenta);
+// At most one byte into Dato_Recibido without waiting (0 there when none): 1 or 0.
+std::uint8_t Leer_Byte();
+// Waits up to 2000 ms for one byte; returns Dato_Recibido, Byte_Recibido says
+// whether it came in time.
+std::uint8_t Esperar_Byte();
+// Reads `bytes` bytes at `direccion` of memory bank `banco` into bytes / 2
+// little-endian words. Returns the failed attempts: 0 to 9 (read), 10 (not).
+// The receive queue is purged before every request, so that late bytes of an
+// earlier failed reply are never taken for this one.
+int Leer_Memoria_Medidor(std::uint16_t direccion, std::uint16_t* palabras, std::uint8_t banco,
+                         std::uint8_t bytes);
+// The handshake: 0x5D ready, 0xF0 busy, 0xD5, or 31 when no answer came.
+int Conectar_Medidor();
+// Sends 0x0A and closes the port; nothing when there is no open port.
+void Desconectar_Medidor();
+
+// Poll replies.
+constexpr int Medidor_Preparado = 0x5D;
+constexpr int Medidor_Ocupado = 0xF0;
+constexpr int Medidor_Estado_D5 = 0xD5;
+constexpr int Medidor_Sin_Respuesta = 31;

@@ -1,0 +1,316 @@
+// The meter link against the emulator over a real pseudo-terminal. Tests whose
+// names end in Slow take 20 to 35 seconds: the Parts' own time-outs.
+#include "meter/protocolo.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "emulator/meter_emulator.h"
+#include "meter/identificacion.h"
+#include "meter/puerto_serie.h"
+#include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/forms.h"
+#include "platform/win/named_lock.h"
+#include "platform/win/serial_device.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using kvremu::FaultModes;
+using kvremu::Request;
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kCom = 9;
+
+int Count(const std::vector<Request>& log, Request::Kind k)
+{
+    int n = 0;
+    for (const Request& r : log)
+        n += r.kind == k;
+    return n;
+}
+
+// A child process that holds something until the test lets it go.
+class Holder {
+public:
+    template <class F>
+    explicit Holder(F hold)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            hold();
+            char c = 1;
+            (void)!write(ready[1], &c, 1);
+            (void)!read(release_[0], &c, 1);
+            _exit(0);
+        }
+        char c;
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+        close(ready[1]);
+    }
+    void Release()
+    {
+        if (pid_ <= 0)
+            return;
+        char c = 1;
+        (void)!write(release_[1], &c, 1);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        close(release_[0]);
+        close(release_[1]);
+    }
+    ~Holder() { Release(); }
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+};
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        Bytes bank25(65536);
+        for (std::size_t i = 0; i < bank25.size(); ++i)
+            bank25[i] = std::uint8_t(i * 13 + 1);
+        emu.LoadBank(25, bank25);
+        ASSERT_TRUE(emu.Start());
+        setenv(("KVR_COM" + std::to_string(kCom)).c_str(), emu.PtyPath().c_str(), 1);
+        NumeroPuerto = kCom;
+    }
+    void TearDown() override
+    {
+        Desconectar_Medidor();
+        delete Puerto_Medidor;
+        Puerto_Medidor = nullptr;
+        Aviso_Puerto_No_Disponible = nullptr;
+        emu.Stop();
+        unsetenv(("KVR_COM" + std::to_string(kCom)).c_str());
+    }
+    void Open() { ASSERT_EQ(Abrir_Puerto_Medidor(), 0) << Puerto_Medidor->ErrorApertura(); }
+    static std::uint16_t Word(int address)
+    {
+        return std::uint16_t(std::uint8_t(address * 13 + 1) | std::uint8_t((address + 1) * 13 + 1) << 8);
+    }
+    kvrtest::TempDir runtime;
+    kvremu::MeterEmulator emu;
+};
+
+TEST_F(LinkTest, Handshake)
+{
+    struct Case { const char* name; FaultModes f; int result; int polls; };
+    FaultModes second; second.answerFromPoll = 2;
+    FaultModes busy; busy.state = FaultModes::State::Busy;
+    FaultModes d5; d5.state = FaultModes::State::D5;
+    FaultModes stray; stray.strayByte = 0x00;
+    const Case cases[] = {
+        {"answered on poll 2", second, 0x5D, 2},
+        {"busy", busy, 0xF0, 1},
+        {"state D5", d5, 0xD5, 1},
+        {"stray 0x00 first", stray, 0x5D, 2},
+    };
+    Open();
+    for (const Case& c : cases) {
+        emu.SetFaults(c.f);
+        emu.ClearRequests();
+        const auto t0 = Clock::now();
+        EXPECT_EQ(Conectar_Medidor(), c.result) << c.name;
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        EXPECT_NEAR(s, c.polls * 1.0, 0.3) << c.name;
+        const auto log = emu.Requests();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front().kind, Request::Connect) << c.name;
+        EXPECT_EQ(Count(log, Request::Poll), c.polls) << c.name;
+    }
+}
+
+TEST_F(LinkTest, HandshakeWithoutAnAnswerInThirtyPollsSlow)
+{
+    FaultModes f;
+    f.answerFromPoll = 31; // the 31st poll's answer does not count
+    emu.SetFaults(f);
+    Open();
+    EXPECT_EQ(Conectar_Medidor(), Medidor_Sin_Respuesta);
+    EXPECT_EQ(Count(emu.Requests(), Request::Poll), 31);
+}
+
+TEST_F(LinkTest, MemoryReadSendsTheFrameAndTakesTheReply)
+{
+    Open();
+    std::uint16_t w[1] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(0, w, 25, 2), 0);
+    EXPECT_EQ(w[0], Word(0));
+    const auto log = emu.Requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].bytes, (Bytes {0x01, 0x19, 0x00, 0x00, 0x02}));
+    usleep(50000);
+    EXPECT_EQ(Leer_Byte(), 0) << "the reply was 4 bytes, all taken";
+
+    std::uint16_t block[125] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(65250, block, 25, 250), 0);
+    EXPECT_EQ(block[0], Word(65250));
+    EXPECT_EQ(block[124], Word(65250 + 248));
+    EXPECT_EQ(emu.Requests().back().bytes, (Bytes {0x01, 0x19, 0xE2, 0xFE, 0xFA}));
+}
+
+TEST_F(LinkTest, ReplyCutOnceIsReadAgain)
+{
+    FaultModes f;
+    f.cutAfter = 4; // the leading bytes and the first word
+    f.cutReplies = 1;
+    emu.SetFaults(f);
+    Open();
+    std::uint16_t w[4] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(100, w, 25, 8), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w[i], Word(100 + 2 * i));
+    EXPECT_EQ(Count(emu.Requests(), Request::MemoryRead), 2);
+}
+
+TEST_F(LinkTest, ReplyCutEveryTimeFailsAfterTenAttemptsSlow)
+{
+    FaultModes f;
+    f.cutAfter = 4;
+    f.cutReplies = -1;
+    emu.SetFaults(f);
+    Open();
+    std::uint16_t w[4] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(100, w, 25, 8), 10);
+    EXPECT_EQ(Count(emu.Requests(), Request::MemoryRead), 10);
+}
+
+TEST_F(LinkTest, LateReplyIsNotTakenForTheNextRead)
+{
+    // The first reply comes after the time-out: the read is sent again and the
+    // late reply answers it, so the reply to the repeated request arrives unasked.
+    FaultModes f;
+    f.replyDelayMs = 2300;
+    f.delayedReplies = 1;
+    emu.SetFaults(f);
+    Open();
+    std::uint16_t a[1] = {}, b[1] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(0, a, 25, 2), 1);
+    EXPECT_EQ(a[0], Word(0));
+    usleep(100000);
+    EXPECT_EQ(Leer_Memoria_Medidor(1000, b, 25, 2), 0);
+    EXPECT_EQ(b[0], Word(1000)) << "not the stray reply of address 0";
+}
+
+TEST_F(LinkTest, LineThatHangsUpMidReplyFailsSlow)
+{
+    FaultModes f;
+    f.hangUpAfter = 4;
+    emu.SetFaults(f);
+    Open();
+    std::uint16_t w[4] = {};
+    EXPECT_EQ(Leer_Memoria_Medidor(0, w, 25, 8), 10);
+    EXPECT_EQ(w[0], Word(0)) << "the words that came before the line went";
+    Desconectar_Medidor();
+    EXPECT_EQ(Puerto_Abierto(), -1);
+}
+
+TEST_F(LinkTest, PortNumbersOutsideOneToSixteenOpenCom2)
+{
+    struct Case { int numero; int indice; };
+    const Case cases[] = {{1, 0}, {16, 15}, {0, 1}, {17, 1}, {-3, 1}};
+    for (const Case& c : cases) {
+        const std::string var = "KVR_COM" + std::to_string(c.indice + 1);
+        setenv(var.c_str(), emu.PtyPath().c_str(), 1);
+        NumeroPuerto = c.numero;
+        EXPECT_EQ(Abrir_Puerto_Medidor(), 0) << c.numero;
+        EXPECT_EQ(Puerto_Medidor->IndicePuerto, c.indice) << c.numero;
+        unsetenv(var.c_str());
+    }
+}
+
+TEST_F(LinkTest, OpeningAgainReplacesTheOpenPortAndDisconnectingTwiceIsHarmless)
+{
+    Open();
+    Open(); // the first object is closed and deleted, or its exclusive open would block this one
+    Desconectar_Medidor();
+    Desconectar_Medidor();
+    EXPECT_EQ(Puerto_Abierto(), -1);
+    ASSERT_TRUE(emu.WaitForRequests(1, 1000));
+    usleep(50000);
+    EXPECT_EQ(Count(emu.Requests(), Request::Connect), 1) << "the second call sends nothing";
+
+    delete Puerto_Medidor;
+    Puerto_Medidor = nullptr;
+    Desconectar_Medidor(); // no port object at all
+    EXPECT_EQ(Puerto_Abierto(), -1);
+}
+
+TEST_F(LinkTest, PortHeldByAnotherProcess)
+{
+    const std::string path = emu.PtyPath();
+    Holder other([path] {
+        static SerialDevice d;
+        d.Open(path);
+    });
+    {
+        vcltest::DialogScript script;
+        script.MessageContaining("Imposible realizar la conexión. Compruebe que el puerto no está "
+                                 "siendo utilizado por otra aplicación",
+                                 IDOK);
+        EXPECT_EQ(Abrir_Puerto_Medidor(), -1);
+    }
+    EXPECT_EQ(Puerto_Abierto(), -1);
+
+    int told = 0; // Trazeo tells the user in its own words
+    Aviso_Puerto_No_Disponible = [&] { ++told; };
+    EXPECT_EQ(Abrir_Puerto_Medidor(), -1);
+    EXPECT_EQ(told, 1);
+
+    other.Release();
+    EXPECT_EQ(Abrir_Puerto_Medidor(), 0);
+}
+
+TEST_F(LinkTest, PortOperationWaitsWhileAnotherProgramHoldsTheLock)
+{
+    Open();
+    Holder other([] {
+        static NamedLock lock(Nombre_Mutex_Puerto);
+        lock.Lock();
+    });
+    bool released = false;
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        released = true;
+        other.Release();
+    });
+    Trama_Comando[0] = 0x00;
+    Enviar_Trama(1);
+    EXPECT_TRUE(released) << "the write waited for the other program";
+    releaser.join();
+    ASSERT_TRUE(emu.WaitForRequests(1, 1000));
+    EXPECT_EQ(emu.Requests()[0].kind, Request::Poll);
+}
+
+TEST_F(LinkTest, IdentificationOverTheLink)
+{
+    emu.SetIdentification({"KVR 52", "2.11", "00001", "00042"});
+    Open();
+    int fallos = -1;
+    EXPECT_EQ(Leer_Modelo_Medidor(&fallos).str(), "KVR 52");
+    EXPECT_EQ(fallos, 0);
+    EXPECT_EQ(Leer_Version_Medidor("KVR 52", &fallos).str(), "2.11.00042");
+    EXPECT_EQ(fallos, 0);
+    const auto log = emu.Requests();
+    ASSERT_EQ(log.size(), 4u);
+    const int addresses[] = {6, 0, 256, 128};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(log[i].bank, 13);
+        EXPECT_EQ(log[i].address, addresses[i]);
+    }
+}
+
+} // namespace
