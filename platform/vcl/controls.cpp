@@ -279,7 +279,7 @@ void TControl::SetWidget(QWidget* w)
     w->setMouseTracking(true);
     w->setFont(QtFont(*Font));
     QWidget* outer = OuterWidget();
-    if (parent_ && outer->isWindow() == false)
+    if (parent_)
         outer->setParent(parent_->ClientWidget());
     ApplyBounds();
     ApplyColor();

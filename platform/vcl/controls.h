@@ -48,7 +48,7 @@ public:
     Property<bool> Transparent;
 
     TRect BoundsRect() const;
-    TRect ClientRect() const;
+    virtual TRect ClientRect() const;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     void Show() { Visible = true; }
     void Hide() { Visible = false; }

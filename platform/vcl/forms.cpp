@@ -211,7 +211,14 @@ int TForm::FrameY() const
     int caption = 0;
     if (!d_->sub && borderStyle_ != bsNone)
         caption = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? kToolCaption : kCaption;
-    return caption + 2 * FrameX();
+    return caption + 2 * FrameX() + (d_->menuBar && !d_->sub ? kMenuBar : 0);
+}
+
+TRect TForm::ClientRect() const
+{
+    if (d_->sub)
+        return TRect(0, 0, d_->top->width(), d_->top->height() - (d_->menuBar ? kMenuBar : 0));
+    return TRect(0, 0, width_ - 2 * FrameX(), height_ - FrameY());
 }
 
 TRect TForm::AlignArea() const
@@ -610,16 +617,13 @@ int TForm::ShowModal()
     return result;
 }
 
+// In creation order, so that walking the list while minimising or closing is stable.
 TForm* TForm::MDIChildren(int i) const
 {
     std::vector<TForm*> kids;
-    if (d_->mdi) {
-        auto list = d_->mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (auto* f = dynamic_cast<TForm*>(TControl::FromWidget((*it)->widget())))
-                if (f->mdiParent_ == this)
-                    kids.push_back(f);
-    }
+    for (TForm* f : AllForms())
+        if (f->mdiParent_ == this)
+            kids.push_back(f);
     if (i < 0 || i >= int(kids.size()))
         ListIndexError(i);
     return kids[std::size_t(i)];

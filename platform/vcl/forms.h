@@ -117,6 +117,7 @@ public:
 
     // Library side.
     QWidget* ClientWidget() const override { return client_; }
+    TRect ClientRect() const override;
     QWidget* MdiArea() const;
     void DoActivate();
     void DoDeactivate();

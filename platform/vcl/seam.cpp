@@ -53,6 +53,7 @@ DialogAnswer RunDialog(const DialogRequest& r, const std::function<DialogAnswer(
         DialogAnswer a;
         if (h(r, a))
             return a;
+        return real();
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         // Nobody can answer a dialog on a headless screen: say which one it was.
