@@ -272,6 +272,28 @@ TEST(Excel, SheetNamesExcelWouldRefuseRaise)
     }
 }
 
+TEST(Excel, ChartFormulasQuoteTheSheetName)
+{
+    struct Case {
+        const char* sheet;
+        const char* formula;
+    } cases[] = {
+        {"LOG1_AB2", "'LOG1_AB2'!$B$1:$C$511"},
+        {"Obra 2", "'Obra 2'!$B$1:$C$511"},
+        {"O'Neill", "'O''Neill'!$B$1:$C$511"},
+    };
+    for (const auto& c : cases) {
+        ExcelWorkbook book;
+        ExcelWorksheet& ws = book.Worksheets(1);
+        ws.SetName(c.sheet);
+        EXPECT_EQ(ws.Range("B1:C511").Formula(), c.formula);
+        EXPECT_EQ(ws.Range("C511:B1").Formula(), c.formula);
+    }
+    ExcelWorkbook book;
+    EXPECT_EQ(book.Worksheets(1).Cells(256, 4).Formula(), "'Hoja1'!$D$256");
+    EXPECT_EQ(book.Worksheets(1).Range("AA3").Resize(2, 2).Formula(), "'Hoja1'!$AA$3:$AB$4");
+}
+
 TEST(Excel, ColumnWritesKeepNumbersAsNumbers)
 {
     kvrtest::TempDir tmp;

@@ -77,6 +77,30 @@ TEST_F(WordTest, ReplaceAllFindsPlaceholdersSplitAcrossRunsAndKeepsTheFirstRunsF
     EXPECT_EQ(CellOf(read, 0, 1, 2), "479.70");
 }
 
+TEST_F(WordTest, ReplacementTextsArriveAsTheyAre)
+{
+    struct Case {
+        std::string replacement;
+        std::string paragraph; // as a reader sees it, UTF-8
+    } cases[] = {
+        {"", " solo va en la cabecera."},
+        {" ", "  solo va en la cabecera."},
+        {"a{Linea1}b", "a{Linea1}b solo va en la cabecera."}, // not searched again
+        {"<5> & \"m\xE1s\"", U8(u8"<5> & \"más\" solo va en la cabecera.")},
+        {"1\n2", "1\n2 solo va en la cabecera."},
+    };
+    for (const auto& c : cases) {
+        auto doc = WordDocument::Open(templ.string());
+        EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{Linea1}", c.replacement), 1) << c.replacement;
+        fs::path out = tmp / "Informe.docx";
+        doc->SaveAs(out.string());
+        auto read = Read(out);
+        if (read.isEmpty())
+            GTEST_SKIP() << "python3-docx is not installed";
+        EXPECT_EQ(Str(read["body"].toArray()[1]), c.paragraph) << c.replacement;
+    }
+}
+
 TEST_F(WordTest, EachStoryIsSearchedAlone)
 {
     auto doc = WordDocument::Open(templ.string());
