@@ -347,39 +347,41 @@ TMemo::TMemo(TComponent* AOwner)
     e->setAcceptRichText(false);
     e->setTabChangesFocus(true);
     e->document()->setDocumentMargin(1);
+    lastGood_ = new QString;
     width_ = 185;
     height_ = 89;
     color_ = clWindow;
     SetWidget(e);
     QObject::connect(e, &QTextEdit::textChanged, e, [this] { TextEdited(); });
+    QObject::connect(e, &QTextEdit::cursorPositionChanged, e, [this] {
+        if (!reverting_)
+            lastCursor_ = Edit(this)->textCursor().position();
+    });
 }
 
-TMemo::~TMemo() { delete Lines; }
+TMemo::~TMemo()
+{
+    delete Lines;
+    delete lastGood_;
+}
 
 // The user may not type beyond MaxLength, each break counting two; code may.
 void TMemo::TextEdited()
 {
-    static thread_local bool reverting = false;
-    if (reverting)
+    QTextEdit* e = Edit(this);
+    if (reverting_)
         return;
-    if (!inCode_ && maxLength_ > 0) {
-        AnsiString t = Text;
-        if (t.Length() > maxLength_) {
-            reverting = true;
-            QTextEdit* e = Edit(this);
-            e->undo();
-            if (AnsiString(Text).Length() > maxLength_) {
-                QString q = QStr(t.SubString(1, maxLength_));
-                q.replace("\r\n", "\n");
-                if (q.endsWith('\r'))
-                    q.chop(1);
-                e->setPlainText(q);
-                e->moveCursor(QTextCursor::End);
-            }
-            reverting = false;
-            return;
-        }
+    if (!inCode_ && maxLength_ > 0 && AnsiString(Text).Length() > maxLength_) {
+        reverting_ = true;
+        e->setPlainText(*lastGood_);
+        QTextCursor c = e->textCursor();
+        c.setPosition(std::min(lastCursor_, int(lastGood_->size())));
+        e->setTextCursor(c);
+        reverting_ = false;
+        return;
     }
+    *lastGood_ = e->toPlainText();
+    lastCursor_ = e->textCursor().position();
     TApplication::Guard([this] { if (OnChange) OnChange(this); });
 }
 

@@ -2,6 +2,8 @@
 // Labels, buttons, edits, memos, combo boxes, check and radio buttons, group boxes.
 #include "platform/vcl/controls.h"
 
+class QString;
+
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -91,6 +93,9 @@ private:
     friend class TMemoLines;
     int maxLength_ = 0;
     bool inCode_ = false;
+    QString* lastGood_ = nullptr;   // the text before the user's last edit
+    int lastCursor_ = 0;
+    bool reverting_ = false;
 };
 
 // A drop-down list. Setting ItemIndex in code does not fire OnChange;
