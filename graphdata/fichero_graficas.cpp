@@ -238,7 +238,7 @@ void Leer_Plan_Antiguo(Lector_Lineas& lector, Captura_Grafica& c)
     const Tablas_Referencia& t = Tablas();
     if (!Plan_Antiguo_Conocido(t, c.Tipo, p, k))
         Aviso_Plan_Desconocido = 1;
-    Informacion_Canal info;
+    Trazeo::Informacion_Canal info;
     if (c.Tipo > 7)
         info = Busca_Plan_y_Canal(t, c.Tipo, std::uint8_t(p), std::uint8_t(k));
     Copiar_Campo_Texto(c.Plan, info.Plan);

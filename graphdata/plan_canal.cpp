@@ -2,10 +2,9 @@
 
 #include "tables/tablas_referencia.h"
 
-std::uint8_t Usar_Juego_100 = 0;
-std::uint8_t Usar_Juego_200 = 0;
-std::uint8_t Usar_Juego_400 = 0;
 std::uint8_t Aviso_Plan_Desconocido = 0;
+
+using Trazeo::Informacion_Canal;
 
 namespace {
 

@@ -62,7 +62,7 @@ TEST(BuscaPlanYCanal, CasosPorJuegoDeTablas)
 {
     for (const Caso& c : casos) {
         Con_Juegos juegos(c.juegos);
-        Informacion_Canal r = Busca_Plan_y_Canal(c.tipo, c.plan, c.canal);
+        Trazeo::Informacion_Canal r = Busca_Plan_y_Canal(c.tipo, c.plan, c.canal);
         EXPECT_EQ(r.Plan, c.nombrePlan) << c.que;
         EXPECT_EQ(r.Canal, c.nombreCanal) << c.que;
         EXPECT_EQ(Aviso_Plan_Desconocido, c.aviso ? 1 : 0) << c.que;
