@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/office/excel_internal.h"
 #include "platform/office/image.h"
@@ -64,6 +65,8 @@ void ExcelRange::SetValues(const std::vector<AnsiString>& column) const
 
 void ExcelRange::SetValue(double v) const
 {
+    if (!std::isfinite(v))
+        throw EOfficeValue("A cell cannot hold an infinite or undefined number");
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
             sheet_->cells_[{row_ + r, col_ + c}] = v;

@@ -144,7 +144,4 @@ private:
 // "Open in Word": a Word or LibreOffice lock file stands beside the document.
 bool IsDocumentOpenElsewhere(const std::string& path);
 
-// Opens a finished file in the desktop's default program; false when none.
-bool ShowToUser(const std::string& path);
-
 } // namespace office

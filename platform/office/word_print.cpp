@@ -5,10 +5,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
-
 #include "platform/office/process.h"
 #include "platform/office/word_internal.h"
 
@@ -143,11 +139,6 @@ bool IsDocumentOpenElsewhere(const std::string& path)
         if (fs::exists(dir / l, ec))
             return true;
     return false;
-}
-
-bool ShowToUser(const std::string& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 } // namespace office

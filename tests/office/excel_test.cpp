@@ -305,6 +305,7 @@ TEST(Excel, ColumnWritesKeepNumbersAsNumbers)
     FillGraphSheet(noHold, false);
     EXPECT_THROW(ws.Range("B1").Resize(511, 1).SetValues(std::vector<int>(512)), EOfficeValue);
     EXPECT_THROW(ws.Range("B1:C2").SetValues(std::vector<int>(2)), EOfficeValue);
+    EXPECT_THROW(ws.Cells(1, 6).SetValue(std::nan("")), EOfficeValue);
     for (const char* bad : {"", "1B", "B", "B0", "B1:", "A1:ZZZZ1"})
         EXPECT_THROW(ws.Range(bad), EOfficeValue) << bad;
 
