@@ -11,7 +11,9 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <termios.h>
 #include <thread>
@@ -23,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kBankSize = 65536;
+constexpr std::size_t kFifoBytes = 16;
 
 std::chrono::nanoseconds Micros(double us) { return std::chrono::nanoseconds(std::int64_t(us * 1000)); }
 
@@ -290,6 +293,10 @@ void MeterEmulator::Impl::CloseAll()
 
 void MeterEmulator::Impl::Run()
 {
+    // The line's pace is kept by sleeping; the default 50 us of timer slack
+    // would add up to a noticeable lateness over a long reply.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    pthread_setname_np(pthread_self(), "kvr-emulator");
     std::array<std::uint8_t, 512> buf;
     for (;;) {
         pollfd p[2] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}};
@@ -462,9 +469,10 @@ bool MeterEmulator::Impl::Send(const std::vector<std::uint8_t>& bytes, Clock::ti
         extra = faults.byteDelayMicros;
     }
     const double perByte = (isPaced ? kByteMicros : 0.0) + extra;
-    // A byte is written once it has fully crossed the line; bytes go out in
-    // chunks of about a millisecond so that neither side wakes for every byte.
-    const std::size_t chunk = perByte > 0 ? std::max<std::size_t>(1, std::size_t(1000.0 / perByte)) : bytes.size();
+    // A byte is written once it has fully crossed the line, in groups of 16 as
+    // a UART's receive FIFO hands them over (1.4 ms at 115200 baud), so that
+    // neither side wakes for every byte; the last byte of an answer is on time.
+    const std::size_t chunk = perByte > 0 ? kFifoBytes : bytes.size();
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const std::size_t upto = std::min(bytes.size(), sent + chunk);

@@ -124,12 +124,16 @@ int TMonitorPSerie::Leer(void* buffer, int cuenta)
 {
     if (!Abierto())
         return 0;
-    Cerrojo c(*this);
     if (cuenta == -1)
         cuenta = TamEntrada;
     if (cuenta <= 0)
         return 0;
     auto* destino = static_cast<std::uint8_t*>(buffer);
+    // Bytes this program already took from the port need no lock: handing them
+    // out touches no port. It spares two system calls for every byte of a reply.
+    if (cuenta <= Manejador->Buffered() && cuenta <= TamEntrada)
+        return Manejador->Read(destino, cuenta);
+    Cerrojo c(*this);
     destino[0] = 0; // a one-byte read that gets nothing leaves 0
     int total = 0;
     while (total < cuenta && TamEntrada > 0) {

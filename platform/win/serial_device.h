@@ -45,6 +45,8 @@ public:
     int Write(const std::uint8_t* data, int count);
     // Bytes read, 0 when nothing is waiting, -1 on failure (a hung-up line).
     int Read(std::uint8_t* buffer, int count);
+    // Bytes already taken from the driver that the next Read hands out.
+    int Buffered() const { return int(rx_.size() - rxPos_); }
 
     // Waits at most ms for input (true when some is waiting). A line that hung
     // up waits the whole time instead of returning at once, so that a caller's
