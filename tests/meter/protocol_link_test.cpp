@@ -13,6 +13,7 @@
 #include "meter/identificacion.h"
 #include "meter/puerto_serie.h"
 #include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/win/named_lock.h"
 #include "platform/win/serial_device.h"
@@ -293,6 +294,39 @@ TEST_F(LinkTest, PortOperationWaitsWhileAnotherProgramHoldsTheLock)
     releaser.join();
     ASSERT_TRUE(emu.WaitForRequests(1, 1000));
     EXPECT_EQ(emu.Requests()[0].kind, Request::Poll);
+}
+
+TEST_F(LinkTest, MainWindowTimerEndsTheWait)
+{
+    // As a main window sets it up: a 2000 ms timer, off at rest, whose handler
+    // switches itself off and sets Tiempo_Agotado.
+    TTimer timer(nullptr);
+    timer.Enabled = false;
+    timer.Interval = 2000;
+    timer.OnTimer = [&](TObject*) {
+        timer.Enabled = false;
+        Tiempo_Agotado = true;
+    };
+    std::vector<bool> switched;
+    Temporizador_Respuesta = [&](bool on) {
+        switched.push_back(on);
+        timer.Enabled = on;
+    };
+    FaultModes f;
+    f.state = FaultModes::State::Silent;
+    emu.SetFaults(f);
+    Open();
+    Trama_Comando[0] = 0x00;
+    Enviar_Trama(1);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(Esperar_Byte(), 0);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    Temporizador_Respuesta = nullptr;
+    EXPECT_FALSE(Byte_Recibido);
+    EXPECT_TRUE(Tiempo_Agotado);
+    EXPECT_NEAR(s, 2.0, 0.2);
+    EXPECT_EQ(switched, (std::vector<bool> {true, false}));
+    EXPECT_FALSE(timer.Enabled);
 }
 
 TEST_F(LinkTest, IdentificationOverTheLink)

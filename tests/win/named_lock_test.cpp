@@ -76,56 +76,77 @@ TEST_F(NamedLockTest, OtherThreadWaitsForTheHolder)
     l.Unlock();
 }
 
+// A child process that takes the lock and keeps it until the parent says so
+// (or kills it).
+class ChildHolder {
+public:
+    explicit ChildHolder(const std::string& name)
+    {
+        if (pipe(ready_) != 0 || pipe(go_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            NamedLock l(name);
+            l.Lock();
+            char c = 1;
+            (void)!write(ready_[1], &c, 1);
+            (void)!read(go_[0], &c, 1);
+            l.Unlock();
+            _exit(0);
+        }
+        char c;
+        (void)!read(ready_[0], &c, 1);
+    }
+    ~ChildHolder()
+    {
+        Let();
+        for (int fd : {ready_[0], ready_[1], go_[0], go_[1]})
+            close(fd);
+    }
+    void Let()
+    {
+        if (pid_ <= 0)
+            return;
+        char c = 1;
+        (void)!write(go_[1], &c, 1);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    void Kill()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+private:
+    pid_t pid_ = -1;
+    int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+};
+
 TEST_F(NamedLockTest, AHolderThatDiesFreesTheLock)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        NamedLock l("dead");
-        l.Lock();
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
-        pause(); // killed while holding it
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ChildHolder child("dead");
     NamedLock l("dead");
     EXPECT_FALSE(l.TryLock());
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    child.Kill();
     EXPECT_TRUE(l.TryLock());
     l.Unlock();
-    close(ready[0]);
-    close(ready[1]);
 }
 
 TEST_F(NamedLockTest, LockWaitsUntilTheOtherProcessReleases)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        NamedLock l("wait");
-        l.Lock();
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
+    ChildHolder child("wait");
+    std::thread letGo([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        l.Unlock();
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+        child.Let();
+    });
     NamedLock l("wait");
     auto t0 = std::chrono::steady_clock::now();
     l.Lock();
     auto waited = std::chrono::steady_clock::now() - t0;
     l.Unlock();
-    waitpid(pid, nullptr, 0);
+    letGo.join();
     EXPECT_GE(waited, std::chrono::milliseconds(200));
-    close(ready[0]);
-    close(ready[1]);
 }
 
 TEST_F(NamedLockTest, UnusableFolderMeansNoLocking)
