@@ -329,6 +329,13 @@ void WordDocument::Save()
 
 const std::string& WordDocument::FullName() const { return d_->fullName; }
 
+void WordDocument::Close(bool saveChanges)
+{
+    if (saveChanges && !d_->fullName.empty())
+        Save();
+    WaitForPrinting();
+}
+
 int WordDocument::TableCount() const { return int(Children(d_->Body(), "w:tbl").size()); }
 
 WordTable WordDocument::Tables(int n)

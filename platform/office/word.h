@@ -110,6 +110,9 @@ public:
     // Writes under the name of the last SaveAs; raises EOfficeFile before one.
     void Save();
     const std::string& FullName() const;
+    // Close(-1) saves under the document's name first, Close(0) does not; either
+    // waits for a print job. A document never saved has nothing to save to.
+    void Close(bool saveChanges);
 
     int TableCount() const;
     WordTable Tables(int n); // from 1, document order; raises EOfficeMissing

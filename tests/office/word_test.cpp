@@ -229,6 +229,11 @@ TEST_F(WordTest, NothingIsWrittenBeforeASaveAndTheTemplateNeverIs)
     EXPECT_EQ(doc->FullName(), out.string());
     EXPECT_EQ(kvrtest::ReadFile(templ), before);
     EXPECT_NE(officetest::PartXml(out, "word/document.xml").find("1.0E-9"), std::string::npos);
+    doc->ReplaceAll(WordStory::Main, "{F_BER}", "586.00");
+    doc->Close(false);
+    EXPECT_EQ(officetest::PartXml(out, "word/document.xml").find("586.00"), std::string::npos);
+    doc->Close(true);
+    EXPECT_NE(officetest::PartXml(out, "word/document.xml").find("586.00"), std::string::npos);
 }
 
 TEST_F(WordTest, AFailedSaveLeavesNoFileBehind)
