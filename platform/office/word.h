@@ -118,8 +118,8 @@ public:
     WordTable Tables(int n); // from 1, document order; raises EOfficeMissing
 
     // Find.Execute(text, 0, 0, 0, 0, 0, true, 0, 0, replacement, 2): every
-    // occurrence in the story, case-sensitive, even when Word split the text
-    // over several runs. A line feed in the replacement becomes a line break.
+    // occurrence in the story, case-blind (match case is off), even when Word
+    // split the text over several runs. A line feed in the replacement becomes a line break.
     // Returns the number replaced; raises EOfficeMissing for a story the
     // document lacks.
     int ReplaceAll(WordStory story, const AnsiString& text, const AnsiString& replacement);

@@ -125,6 +125,33 @@ void ReplaceAt(std::vector<Segment>& segs, std::size_t pos, std::size_t len, con
         DropIfEmpty(m);
 }
 
+// Upper-cases UTF-8 text without changing its length, for the letters of the
+// code page: ASCII, the Latin-1 letters and the four CP1252 ones beyond it.
+std::string Folded(std::string s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = s[i];
+        if (c >= 'a' && c <= 'z') {
+            s[i] = char(c - 32);
+        } else if (c == 0xC3 && i + 1 < s.size()) {
+            unsigned char d = s[i + 1];
+            if (d >= 0xA0 && d <= 0xBE && d != 0xB7)
+                s[i + 1] = char(d - 0x20);
+            else if (d == 0xBF) { // ÿ -> Ÿ (U+0178)
+                s[i] = char(0xC5);
+                s[i + 1] = char(0xB8);
+            }
+            ++i;
+        } else if (c == 0xC5 && i + 1 < s.size()) {
+            unsigned char d = s[i + 1];
+            if (d == 0xA1 || d == 0x93 || d == 0xBE) // š œ ž
+                s[i + 1] = char(d - 1);
+            ++i;
+        }
+    }
+    return s;
+}
+
 int ReplaceInParagraph(pugi::xml_node p, const std::string& find, const std::string& repl)
 {
     int count = 0;
@@ -133,7 +160,7 @@ int ReplaceInParagraph(pugi::xml_node p, const std::string& find, const std::str
         std::vector<Segment> segs;
         std::string all;
         Collect(p, segs, all);
-        auto pos = all.find(find, from);
+        auto pos = Folded(all).find(find, from);
         if (pos == std::string::npos)
             return count;
         ReplaceAt(segs, pos, find.size(), repl);
@@ -147,7 +174,8 @@ int ReplaceInParagraph(pugi::xml_node p, const std::string& find, const std::str
 int WordDocument::ReplaceAll(WordStory story, const AnsiString& text, const AnsiString& replacement)
 {
     pugi::xml_node root = story == WordStory::Main ? d_->Body() : d_->Xml(d_->StoryPart(story)).document_element();
-    std::string find = XmlText(text.str());
+    // Match case is off in the report's Find.Execute.
+    std::string find = Folded(XmlText(text.str()));
     std::string repl;
     for (char c : XmlText(replacement.str()))
         if (c != '\r')

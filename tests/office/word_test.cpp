@@ -61,7 +61,6 @@ TEST_F(WordTest, ReplaceAllFindsPlaceholdersSplitAcrossRunsAndKeepsTheFirstRunsF
     EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{Frec}", "479.70"), 1);
     EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{Canal}", "Mejor Toma\nR3"), 1);
     EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{Tipo}", "x"), 0);
-    EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{tipo}", "x"), 0);
     fs::path out = tmp / "Informe.docx";
     doc->SaveAs(out.string());
 
@@ -105,7 +104,8 @@ TEST_F(WordTest, EachStoryIsSearchedAlone)
 {
     auto doc = WordDocument::Open(templ.string());
     EXPECT_EQ(doc->ReplaceAll(WordStory::PrimaryHeader, "{Linea1}", "Antenas Sur S.L."), 1);
-    EXPECT_EQ(doc->ReplaceAll(WordStory::PrimaryHeader, "{Linea2}", ""), 1); // split by proofing marks
+    // Split by proofing marks, and found whatever its case: match case is off.
+    EXPECT_EQ(doc->ReplaceAll(WordStory::PrimaryHeader, "{LINEA2}", ""), 1);
     EXPECT_EQ(doc->ReplaceAll(WordStory::Main, "{Linea2}", "x"), 0);
     fs::path out = tmp / "Informe.docx";
     doc->SaveAs(out.string());
@@ -140,6 +140,7 @@ TEST_F(WordTest, TablesGrowByRowsAndColumnsInTheFormatOfTheLastOnes)
         c.Cells(2).SetText("2.3E-8");
     }
     EXPECT_EQ(ber.ColumnCount(), 9);
+    EXPECT_EQ(ber.AddRow().CellCount(), 9); // a row appended later spans the new columns
     EXPECT_EQ(doc->TableCount(), 2);
     EXPECT_EQ(doc->Tables(2).Rows(1).Cells(9).Text(), "Ramal 8");
     doc->Tables(1).AddColumn(); // 4 x 3000 twips is wider than the text
