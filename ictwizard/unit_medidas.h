@@ -168,6 +168,27 @@ public:
     void MejorToma(TObject* Sender);
     void PeorToma(TObject* Sender);
     void BitBtn3Click(TObject* Sender);
+
+    // The wizard's states, in the order of their conditions.
+    enum class Estado { Ninguno, SinLista, Paso1, Paso2, Paso3, Paso4, Paso5, Informe };
+    Estado Estado_Asistente() const;
+    // Some node of the register tree holds this tag.
+    bool Hay_Etiqueta(const AnsiString& etiqueta) const;
+    // The current step's work is there: "Siguiente" may confirm it.
+    bool Paso_Completo() const;
+    void Poner_Siguiente();
+    void Vaciar_Listas_Resultados();
+    void Limpiar_Tomas();
+    void Etiquetar_Seleccionado(const AnsiString& etiqueta);
+    void Nuevo_Item_PopUp(const AnsiString& caption, void (TVentanaMedidas::*handler)(TObject*));
+    int Borrar_Amplis_Seleccionados();
+    void Borrar_Tomas_Seleccionadas();
+    void Quitar_De_Amplis();
+    void Reiniciar_Por_Amplis_Vacios();
+    void Marcar_Toma(TObject* Sender, bool peor);
+    AnsiString Referencia_VA(const TListItem* toma) const;
+    std::vector<TMenuItem*> MenuRetirado;   // taken out of PopupMenu1, freed at its next rebuilding
+    int NumItemsPopUp = 0;
     // --- wizard and result tables: end
 
 private:
