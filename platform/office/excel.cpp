@@ -299,12 +299,12 @@ ExcelWorksheet& ExcelWorkbook::AddWorksheet(ExcelSheet& after)
 
 ExcelChart& ExcelWorkbook::AddChart()
 {
-    return Insert(IndexOf(sheets_, active_), new ExcelChart(this, NewSheetName("Grafico")));
+    return Insert(IndexOf(sheets_, active_), new ExcelChart(this, NewSheetName("Gráfico")));
 }
 
 ExcelChart& ExcelWorkbook::AddChart(ExcelSheet& after)
 {
-    return Insert(IndexOf(sheets_, &after) + 1, new ExcelChart(this, NewSheetName("Grafico")));
+    return Insert(IndexOf(sheets_, &after) + 1, new ExcelChart(this, NewSheetName("Gráfico")));
 }
 
 // ---- the chart ----------------------------------------------------------------------
