@@ -79,6 +79,8 @@ class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The port lock of these tests is theirs alone, for the rest of the run.
+        static kvrtest::TempDir runtime;
         setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         Bytes bank25(65536);
         for (std::size_t i = 0; i < bank25.size(); ++i)
@@ -102,7 +104,6 @@ protected:
     {
         return std::uint16_t(std::uint8_t(address * 13 + 1) | std::uint8_t((address + 1) * 13 + 1) << 8);
     }
-    kvrtest::TempDir runtime;
     kvremu::MeterEmulator emu;
 };
 

@@ -46,8 +46,12 @@ struct FakeCom {
 
 class SerialPortTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1); }
-    kvrtest::TempDir dir;
+    void SetUp() override
+    {
+        // The port lock of these tests is theirs alone, for the rest of the run.
+        static kvrtest::TempDir runtime;
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
 };
 
 TEST_F(SerialPortTest, PortIndexNamesTheDevice)
