@@ -226,6 +226,47 @@ private:
     bool crlf_;
 };
 
+// One measurement block: the tuning, the names or numbers of a channel, the
+// value, and the parameter lines in their several layouts, with the level's unit
+// in the lines the reader takes it from.
+void Medida_Gre(Escritor_Gre& g, const Canal_Fixture& c, std::uint16_t valor, const std::string& version)
+{
+    std::uint8_t e[Tamanho_Canal_DataLog];
+    Entrada_Canal(c, e);
+    const bool canal = (c.Sintonia & 3) >= 2;
+    g.Numero(c.Sintonia);
+    if (version == "1.002")
+        g.Numero(c.Color);
+    g.Numero(c.Tipo);
+    g.Numero(canal ? c.ValorSintoniaGre : std::uint16_t(c.Frecuencia));
+    if (!canal) {
+        g.Texto("-");
+        g.Texto("-");
+    } else if (version == "1.000") {
+        g.Numero(c.Indice);
+        g.Numero(c.Plan);
+    } else {
+        // Names as the download would find them, under the flags in force.
+        std::uint8_t plan = c.Plan;
+        if (Usar_Juego_100)
+            plan = std::uint8_t(plan + 100);
+        else if (Usar_Juego_200)
+            plan = std::uint8_t(plan + 200);
+        Informacion_Canal info = Obtener_Informacion_Canal(c.Sintonia, plan, c.Indice);
+        g.Texto(c.NombreCanal.value_or(info.Canal.str()));
+        g.Texto(c.NombrePlan.value_or(info.Plan.str()));
+    }
+    g.Numero(valor);
+    const int w0 = e[4] | e[5] << 8, w1 = e[6] | e[7] << 8;
+    const int unidad = Unidad_Canal_DataLog(e);
+    const int lineas[14] = {
+        w0, c.Tipo == 1 || c.Tipo == 8 ? unidad : w0, w0, c.Tipo == 5 ? unidad : w1, w0,
+        e[6], e[7], e[4], e[5], e[6], e[7], w0, e[6], e[7],
+    };
+    for (int h : lineas)
+        g.Numero(h);
+}
+
 } // namespace
 
 DataLog_Fixture Leer_Fixture_DataLog(const std::string& texto)
@@ -316,7 +357,6 @@ std::vector<std::uint8_t> Imagen_Banco25(const DataLog_Fixture& f)
 
 std::string Fichero_Gre(const DataLog_Fixture& f, const Opciones_Gre& o)
 {
-    const bool v1000 = o.Version == "1.000";
     const bool v1002 = o.Version == "1.002";
     Escritor_Gre g(o.CRLF);
     g.Texto(o.MarcaAntigua ? "Halvik_LOG" : "Halvik_LOG_1");
@@ -336,52 +376,8 @@ std::string Fichero_Gre(const DataLog_Fixture& f, const Opciones_Gre& o)
             for (std::uint8_t b : l.Fecha)
                 g.Numero(b);
             g.Numero((long long)l.Canales.size());
-            for (std::size_t k = 0; k < l.Canales.size(); ++k) {
-                const Canal_Fixture& c = l.Canales[k];
-                std::uint8_t e[Tamanho_Canal_DataLog];
-                Entrada_Canal(c, e);
-                const bool canal = (c.Sintonia & 3) >= 2;
-                g.Numero(c.Sintonia);
-                if (v1002)
-                    g.Numero(c.Color);
-                g.Numero(c.Tipo);
-                g.Numero(canal ? c.ValorSintoniaGre : std::uint16_t(c.Frecuencia));
-                if (!canal) {
-                    g.Texto("-");
-                    g.Texto("-");
-                } else if (v1000) {
-                    g.Numero(c.Indice);
-                    g.Numero(c.Plan);
-                } else {
-                    // Names as the download would find them, under the flags in force.
-                    std::uint8_t plan = c.Plan;
-                    if (Usar_Juego_100)
-                        plan = std::uint8_t(plan + 100);
-                    else if (Usar_Juego_200)
-                        plan = std::uint8_t(plan + 200);
-                    Informacion_Canal info = Obtener_Informacion_Canal(c.Sintonia, plan, c.Indice);
-                    g.Texto(c.NombreCanal.value_or(info.Canal.str()));
-                    g.Texto(c.NombrePlan.value_or(info.Plan.str()));
-                }
-                g.Numero(t.Valores[k]);
-                const int w0 = e[4] | e[5] << 8, w1 = e[6] | e[7] << 8;
-                const int unidad = Unidad_Canal_DataLog(e);
-                const int p[4] = {e[4], e[5], e[6], e[7]};
-                g.Numero(w0);                                              // h1
-                g.Numero(c.Tipo == 1 || c.Tipo == 8 ? unidad : w0);        // h2
-                g.Numero(w0);                                              // h3
-                g.Numero(c.Tipo == 5 ? unidad : w1);                       // h4
-                g.Numero(w0);                                              // h5
-                g.Numero(p[2]);
-                g.Numero(p[3]);
-                g.Numero(p[0]);
-                g.Numero(p[1]);
-                g.Numero(p[2]);
-                g.Numero(p[3]);
-                g.Numero(w0);                                              // h12
-                g.Numero(p[2]);
-                g.Numero(p[3]);
-            }
+            for (std::size_t k = 0; k < l.Canales.size(); ++k)
+                Medida_Gre(g, l.Canales[k], t.Valores[k], o.Version);
             for (const std::string& texto : t.Textos)
                 g.Texto(texto);
         }
