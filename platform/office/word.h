@@ -119,9 +119,9 @@ public:
 
     // Find.Execute(text, 0, 0, 0, 0, 0, true, 0, 0, replacement, 2): every
     // occurrence in the story, case-blind (match case is off), even when Word
-    // split the text over several runs. A line feed in the replacement becomes a line break.
-    // Returns the number replaced; raises EOfficeMissing for a story the
-    // document lacks.
+    // split the text over several runs. The replacement is literal; a line feed
+    // in it becomes a line break. Returns the number replaced; raises
+    // EOfficeMissing for a story the document lacks.
     int ReplaceAll(WordStory story, const AnsiString& text, const AnsiString& replacement);
 
     // Shapes.AddPicture(file, false, true, left, top, width, height, story):
