@@ -75,7 +75,7 @@ fs::path ConvertToPdf(const fs::path& file, std::string* error)
     fs::path profile = fs::temp_directory_path() / ("kvr-office-test-lo-" + std::to_string(::getpid()));
     auto r = RunTool({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
                       "--convert-to", "pdf", "--outdir", out.string(), file.string()},
-                     120000);
+                     50000);
     fs::path pdf = out / file.filename();
     pdf.replace_extension(".pdf");
     if (r.exitCode != 0 || !fs::exists(pdf)) {

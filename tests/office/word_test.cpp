@@ -310,7 +310,7 @@ namespace {
 // Polls as the print run does, with a bound so a broken job fails the test.
 int WaitStatus(WordDocument& doc)
 {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (doc.BackgroundPrintingStatus() == 0)
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -323,13 +323,22 @@ struct PrintSettingsGuard {
     ~PrintSettingsGuard() { SetWordPrintSettings(saved); }
 };
 
+// Time-outs that keep a test under a minute.
+WordPrintSettings TestPrintSettings()
+{
+    WordPrintSettings s;
+    s.convertTimeoutMs = 45000;
+    s.printTimeoutMs = 10000;
+    return s;
+}
+
 } // namespace
 
 TEST_F(WordTest, PrintFailuresRaiseFromThePrintingStatus)
 {
     PrintSettingsGuard guard;
     auto doc = WordDocument::Open(templ.string());
-    WordPrintSettings s;
+    WordPrintSettings s = TestPrintSettings();
     s.officeProgram = "kvr-no-such-office-program";
     SetWordPrintSettings(s);
     doc->PrintOut();
@@ -353,7 +362,7 @@ TEST_F(WordTest, PrintOutConvertsTheDocumentAsItIsNowAndHandsThePdfToThePrintCom
     PrintSettingsGuard guard;
     fs::path spool = tmp / "spool";
     fs::create_directories(spool);
-    WordPrintSettings s;
+    WordPrintSettings s = TestPrintSettings();
     s.printCommand = {"/bin/sh", "-c", "cp \"$1\" \"$0\"", (spool / "printed.pdf").string()};
     SetWordPrintSettings(s);
     auto doc = WordDocument::Open(templ.string());
