@@ -17,16 +17,14 @@ void Cargar_Lista(TImageList* lista, const std::string& carpeta)
         if (!std::filesystem::exists(fichero))
             return;
         TBitmap bmp;
-        try {
-            bmp.LoadFromFile(fichero.string());
-        } catch (const Exception&) {
+        if (!Cargar_Imagen(&bmp, fichero.string()))
             bmp.SetSize(lista->Width, lista->Height);
-        }
         lista->Add(&bmp);
     }
 }
 
-bool Cargar_Imagen(TPicture* imagen, const std::string& fichero)
+template <class T>
+static bool Cargar(T* imagen, const std::string& fichero)
 {
     try {
         imagen->LoadFromFile(fichero);
@@ -35,3 +33,6 @@ bool Cargar_Imagen(TPicture* imagen, const std::string& fichero)
         return false;
     }
 }
+
+bool Cargar_Imagen(TPicture* imagen, const std::string& fichero) { return Cargar(imagen, fichero); }
+bool Cargar_Imagen(TGraphic* imagen, const std::string& fichero) { return Cargar(imagen, fichero); }

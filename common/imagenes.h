@@ -19,5 +19,7 @@ bool Copiar_Imagen(const ImagenDeLista& imagen, TBitmap* destino);
 // an unreadable file leaves an empty picture in its place.
 void Cargar_Lista(TImageList* lista, const std::string& carpeta);
 
-// Loads a picture file; a missing or unreadable file leaves the picture empty.
+// Loads a picture file; a missing or unreadable file leaves the picture empty
+// and gives false.
 bool Cargar_Imagen(TPicture* imagen, const std::string& fichero);
+bool Cargar_Imagen(TGraphic* imagen, const std::string& fichero);

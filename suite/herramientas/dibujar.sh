@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 F=DejaVu-Sans-Bold
 R=root/Imagenes
-mkdir -p "$R/ImageList1" "$R/ListaIconos_T" "$R/Lista_Aceptar" "$R/Lista_Cancelar" Comun KVR_CRTV KVR_TZ
+mkdir -p "$R/Puerto" "$R/ImageList1" "$R/ListaIconos_T" "$R/Lista_Aceptar" "$R/Lista_Cancelar" Comun KVR_CRTV KVR_TZ
 
 # A round badge with a letter, for menu pictures, buttons and icons.
 badge() { # size colour letter out
@@ -46,7 +46,7 @@ convert -size 20x20 xc:none -stroke '#C02020' -strokewidth 3 \
 # Small pictures: tool-bar strip end, port list, about comments.
 badge 16 '#F39A30' 'K' "$R/BarraHerramientas.png"
 convert -size 16x16 xc:none -fill '#505050' -draw "roundrectangle 1,4 14,11 2,2" \
-  -fill '#E0E0E0' -draw "rectangle 3,6 12,9" "$R/Puerto.png"
+  -fill '#E0E0E0' -draw "rectangle 3,6 12,9" "$R/Puerto/00.png"
 badge 16 '#3080C0' 'i' "$R/Comentarios.png"
 
 # A field-strength meter on a mast: the launcher's background picture.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/logo.h"
+#include "tests/common/suite_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -11,17 +12,7 @@ using kvrtest::ReadFile;
 using kvrtest::TempDir;
 using kvrtest::WriteFile;
 
-// A 2 x 2, 24-bit bitmap: header, info header and four padded rows of pixels.
-std::string Bitmap2x2(char relleno = '\x7f')
-{
-    std::string b = "BM";
-    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i) & 0xff); };
-    auto u16 = [&](unsigned v) { b += char(v & 0xff); b += char(v >> 8 & 0xff); };
-    u32(54 + 16); u32(0); u32(54);
-    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
-    b += std::string(16, relleno);
-    return b;
-}
+std::string Bitmap2x2(char relleno = '\x7f') { return kvrtest::Bitmap(2, 2, relleno); }
 
 TEST(Logo, BitmapCheck)
 {

@@ -1,0 +1,81 @@
+// Principal, the suite's launcher.
+#include "common/about.h"
+#include "common/conexion.h"
+#include "common/configuracion.h"
+#include "common/rutas.h"
+#include "common/splash.h"
+#include "launcher/main_form.h"
+#include "launcher/ventanas.h"
+#include "platform/vcl/cp1252.h"
+#include "platform/win/sys.h"
+
+namespace {
+
+template <class F>
+void Crear(F*& referencia, F* forma)
+{
+    referencia = forma;
+    Application->FormCreated(forma);
+}
+
+void Arrancar()
+{
+    const std::string carpeta = ProgramFolder();
+    Construir_Rutas(Programa::Principal, carpeta);
+    Application->Title = Titulo_Lanzador;
+    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Principal, carpeta));
+    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
+    Application->Initialize();
+
+    Splash = new TSplash(nullptr, Programa::Principal, carpeta + "Imagenes/Splash.bmp", Fichero_IdiomaComun);
+    Splash->DoCreate();
+    Splash->Show();
+    Application->ProcessMessages();
+
+    // A missing icon leaves the platform's own: it never stops the start.
+    try {
+        Application->Icon->LoadFromFile(carpeta + "Icono_KVR.ico");
+    } catch (const Exception&) {
+    }
+
+    // The order matters: the port dialog parses the port the main window read,
+    // and the about box shows the version the splash built.
+    Application->CreateForm(MainForm);
+    const auto registro = Registrar_Lanzador(MainForm);
+    if (!registro) {
+        // Another launcher took the title meanwhile.
+        Restaurar_Lanzador();
+        return;
+    }
+    Crear(VentanaConfiguracion, new TVentanaConfiguracion(Application, Programa::Principal,
+                                                          MainForm->Imagenes_Configuracion(),
+                                                          {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo}));
+    Crear(VentanaConexion, new TVentanaConexion(Application, Programa::Principal, MainForm->Imagenes_Conexion(),
+                                                Fichero_IdiomaComun, Fichero_Configuracion));
+    Crear(VentanaAbout, new TVentanaAbout(Application, Programa::Principal, MainForm->Imagenes_About(),
+                                          Fichero_IdiomaComun));
+    Application->Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vcl::Init(argc, argv);
+    // An empty title first, so that this launcher cannot find itself.
+    Application->Title = "";
+    if (Ventana_Existe(Titulo_Lanzador)) {
+        Restaurar_Lanzador();
+        return 0;
+    }
+    try {
+        Arrancar();
+    } catch (const std::exception& e) {
+        Application->ShowException(e);
+        return 1;
+    } catch (...) {
+        Application->ShowException(AnsiString());
+        return 1;
+    }
+    return 0;
+}
