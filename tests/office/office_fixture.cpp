@@ -76,6 +76,8 @@ fs::path ConvertToPdf(const fs::path& file, std::string* error)
     auto r = RunTool({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
                       "--convert-to", "pdf", "--outdir", out.string(), file.string()},
                      50000);
+    std::error_code ec;
+    fs::remove_all(profile, ec);
     fs::path pdf = out / file.filename();
     pdf.replace_extension(".pdf");
     if (r.exitCode != 0 || !fs::exists(pdf)) {
