@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -251,6 +254,54 @@ TEST_F(EmulatorTest, PacedRepliesTakeTheirTimeOnTheLine)
     EXPECT_EQ(got, Expected(0, 250));
     // 257 bytes both ways at 86.8 us each; the quiet period closing Receive is on top.
     EXPECT_GE(ms, 257 * kvremu::kByteMicros / 1000.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
+{
+    kvrtest::TempDir dir;
+    const std::string pathFile = (dir / "pty").string(), logFile = (dir / "log").string();
+    const std::string program = KVR_BINARY_DIR "/emulator/kvr-emulator";
+    const std::string id = KVR_SOURCE_DIR "/emulator/fixtures/kvr34-1.20.00345.id";
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), "--no-pace", "--state", "busy", "--id", id.c_str(),
+              "--path-file", pathFile.c_str(), "--log", logFile.c_str(), nullptr);
+        _exit(127);
+    }
+    std::string path;
+    for (int i = 0; i < 200 && path.empty(); ++i) {
+        usleep(10000);
+        path = kvrtest::ReadFile(pathFile);
+    }
+    ASSERT_FALSE(path.empty()) << "no path from " << program;
+    path.pop_back(); // the line feed
+    {
+        Client c(path);
+        ASSERT_TRUE(c.Ok());
+        c.Send({0x00});
+        EXPECT_EQ(c.Receive(), Bytes {0xF0});
+        c.Send({0x01, 13, 6, 0, 8});
+        EXPECT_EQ(c.Receive(), (Bytes {0x01, 0x08, 'K', 'V', 'R', ' ', '3', '4', 0, 0}));
+    }
+    usleep(300000); // the log is written every 200 ms
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string log = kvrtest::ReadFile(logFile);
+    EXPECT_NE(log.find("00 (poll)"), std::string::npos) << log;
+    EXPECT_NE(log.find("read bank 13 address 6 count 8"), std::string::npos) << log;
+}
+
+TEST(EmulatorProgram, RefusesABadOption)
+{
+    const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator --state sleepy 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 } // namespace
