@@ -222,7 +222,11 @@ TControl::TControl(TComponent* AOwner)
       Visible([this] { return visible_; }, [this](const bool& v) { visibleAssigned_ = true; if (v != visible_) { visible_ = v; SetVisibleState(v); } }),
       Enabled([this] { return enabled_; }, [this](const bool& v) { if (v != enabled_) { enabled_ = v; SetEnabledState(v); } }),
       Caption([this] { return GetCaption(); }, [this](const AnsiString& v) { SetCaption(v); }),
-      Hint(AnsiString()),
+      Hint([this] { return hint_; }, [this](const AnsiString& v) {
+          hint_ = v;
+          if (widget_)
+              widget_->setToolTip(QStr(v));
+      }),
       ShowHint(false),
       Color([this] { return color_; }, [this](const TColor& v) { color_ = v; parentColor_ = false; ApplyColor(); }),
       Font(new TFont),

@@ -113,6 +113,7 @@ protected:
     bool transparent_ = false;
     TCursor cursor_ = crDefault;
     bool visibleAssigned_ = false;   // Visible was set in code
+    AnsiString hint_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
 private:

@@ -103,6 +103,7 @@ struct TForm::Impl {
     TCanvas canvas;
     bool painting = false;
     std::vector<QAction*> windowItems;
+    QMenu* windowMenuHooked = nullptr;
 };
 
 // ---- TForm -------------------------------------------------------------------
@@ -228,7 +229,13 @@ TRect TForm::AlignArea() const
 
 void TForm::PlaceWidget()
 {
+    // The minimum size holds for code as for the user.
+    int minW = Constraints->MinWidth, minH = Constraints->MinHeight;
+    width_ = std::max(width_, minW);
+    height_ = std::max(height_, minH);
     if (d_->sub) {
+        if (minW > 0 || minH > 0)
+            d_->sub->setMinimumSize(minW, minH);
         d_->sub->setGeometry(left_, top_, std::max(1, width_), std::max(1, height_));
         return;
     }
@@ -674,8 +681,9 @@ void TForm::MenuChanged()
     }
     if (menu_)
         menu_->BuildBar(d_->menuBar);
-    if (windowMenu_) {
+    if (windowMenu_ && windowMenu_->SubMenu() != d_->windowMenuHooked) {
         QMenu* m = windowMenu_->SubMenu();
+        d_->windowMenuHooked = m;
         QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
             for (QAction* a : d_->windowItems) {
                 m->removeAction(a);
@@ -693,7 +701,7 @@ void TForm::MenuChanged()
                 QObject::connect(a, &QAction::triggered, a, [f] { f->Show(); f->SetFocus(); });
                 d_->windowItems.push_back(a);
             }
-        }, Qt::UniqueConnection);
+        });
     }
     PlaceWidget();
 }

@@ -1,0 +1,130 @@
+// Smaller controls: labels, page controls, gauges, image lists, hints.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "platform/vcl/vcl.h"
+
+namespace {
+
+TEST(Label, AutoSizeKeepsTheEdgeItIsAlignedTo)
+{
+    TForm f(nullptr);
+    auto* right = new TLabel(&f);
+    right->Alignment = taRightJustify;
+    right->SetBounds(10, 10, 78, 13);   // right edge at 88
+    right->Caption = "Nivel:";
+    EXPECT_EQ(right->Left + right->Width, 88);
+    right->Caption = "Frecuencia central:";
+    EXPECT_EQ(right->Left + right->Width, 88);
+    auto* left = new TLabel(&f);
+    left->SetBounds(88, 10, 10, 13);
+    left->Caption = "479.70 MHz";
+    EXPECT_EQ(int(left->Left), 88);
+    EXPECT_GT(int(left->Width), 10);
+}
+
+TEST(PageControl, OwnerDrawnTabsCountOnlyVisibleTabs)
+{
+    TForm f(nullptr);
+    auto* pc = new TPageControl(&f);
+    pc->SetBounds(0, 0, 300, 200);
+    pc->OwnerDraw = true;
+    TTabSheet* pages[3];
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new TTabSheet(&f);
+        pages[i]->PageControl = pc;
+        pages[i]->Caption = AnsiString("P") + IntToStr(i);
+    }
+    pages[1]->TabVisible = false;
+    EXPECT_EQ(int(pages[2]->TabIndex), 1);
+    EXPECT_EQ(int(pages[1]->TabIndex), -1);
+    EXPECT_EQ(pc->VisibleTabToPage(1), 2);
+    std::vector<std::pair<int, bool>> drawn;
+    pc->OnDrawTab = [&](TPageControl* c, int tab, const TRect& r, bool active) {
+        drawn.emplace_back(tab, active);
+        c->Canvas->Brush->Color = 0xE8E8E8;
+        c->Canvas->FillRect(r);
+        c->Canvas->TextOut(r.Left + 4, r.Top + 2, c->Pages(c->VisibleTabToPage(tab))->Caption);
+    };
+    int changes = 0;
+    pc->OnChange = [&](TObject*) { ++changes; };
+    pc->ActivePage = pages[2];
+    EXPECT_EQ(changes, 0) << "a page set in code fires no OnChange";
+    f.Show();
+    pc->Widget()->grab();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}}));
+    static_cast<QTabWidget*>(pc->Widget())->setCurrentIndex(0);   // as a click on the tab
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(static_cast<TTabSheet*>(pc->ActivePage), pages[0]);
+}
+
+TEST(Gauge, PercentIsClampedAndEmptyRangesShowNothing)
+{
+    TCGauge g(nullptr);
+    struct Case { int min, max, progress, pct; };
+    const Case cases[] = {{0, 400, 100, 25}, {0, 100, 130, 100}, {0, 0, 5, 0}, {10, 20, 5, 0}, {0, 3, 2, 66}};
+    for (const Case& c : cases) {
+        g.MinValue = c.min;
+        g.MaxValue = c.max;
+        g.Progress = c.progress;
+        EXPECT_EQ(int(g.PercentDone), c.pct) << c.min << ".." << c.max << " at " << c.progress;
+    }
+    g.Progress = 10;
+    g.AddProgress(5);
+    EXPECT_EQ(int(g.Progress), 15);
+}
+
+TEST(ImageList, PicturesByIndex)
+{
+    TImageList list(nullptr);
+    list.Width = 24;
+    list.Height = 24;
+    TBitmap red;
+    red.SetSize(48, 48);
+    red.Canvas()->Brush->Color = clRed;
+    red.Canvas()->FillRect(Rect(0, 0, 48, 48));
+    EXPECT_EQ(list.Add(&red), 0);
+    TBitmap out;
+    ASSERT_TRUE(list.GetBitmap(0, &out));
+    EXPECT_EQ(int(out.Width), 24);
+    EXPECT_EQ(out.Canvas()->GetPixel(3, 3), clRed);
+    EXPECT_FALSE(list.GetBitmap(1, &out));
+}
+
+TEST(Hints, StatusBarShowsTheHintUnderTheMouse)
+{
+    TForm f(nullptr);
+    auto* bar = new TStatusBar(&f);
+    bar->AutoHint = true;
+    auto* b = new TButton(&f);
+    b->Hint = "Descargar";
+    EXPECT_EQ(b->Widget()->toolTip(), "Descargar");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(b->Widget(), &enter);
+    EXPECT_EQ(AnsiString(bar->SimpleText), "Descargar");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b->Widget(), &leave);
+    EXPECT_EQ(AnsiString(bar->SimpleText), "");
+}
+
+TEST(Align, ToolBarTopStatusBarBottomClientFills)
+{
+    TForm f(nullptr);
+    f.BorderStyle = bsSizeable;
+    f.Width = 406;
+    f.Height = 329;
+    auto* top = new TToolBar(&f);
+    top->Height = 30;
+    auto* bottom = new TStatusBar(&f);
+    auto* client = new TPanel(&f);
+    client->Align = alClient;
+    f.Show();
+    EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 400, 30));
+    EXPECT_EQ(bottom->BoundsRect(), TRect(0, 300 - 19, 400, 300));
+    EXPECT_EQ(client->BoundsRect(), TRect(0, 30, 400, 300 - 19));
+}
+
+} // namespace
