@@ -79,6 +79,8 @@ void TVentanaAbout::Crear_Controles()
     Label1->AutoSize = false;
     Label1->WordWrap = true;
     Label2 = Etiqueta(Panel1, 18, 376, 260, 14);
+    Label2->AutoSize = false;
+    Label2->SetBounds(18, 376, 260, 14);
     Label2->Caption = "Desarrollo de programas de medida";
     Label2->Font->Color = clGray;
     Label2->Font->Name = "Arial Narrow";

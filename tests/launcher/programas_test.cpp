@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "common/aviso_cierre.h"
 #include "common/rutas.h"
 #include "common/textos.h"
 #include "launcher/main_form.h"
@@ -203,6 +204,26 @@ TEST_F(Programas, FreshSuiteStartsWithoutSettingsOrIcon)
         p.waitForFinished();
     }
     EXPECT_FALSE(fs::exists(s.Comun() / "Configuracion.ini")) << "nothing is written by starting";
+}
+
+} // namespace
+
+namespace {
+
+TEST(AvisoCierre, NothingIsSentWithoutALauncherAndTheWaitIsBounded)
+{
+    TempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    EXPECT_FALSE(Enviar_Aviso_Cierre(Aviso_Cierre_Trazeo));
+
+    // A launcher that holds the title but never answers: the sender gives up in time.
+    auto mudo = WindowRegistration::Claim("KVR Dalvero");
+    ASSERT_TRUE(mudo);
+    const auto inicio = std::chrono::steady_clock::now();
+    std::thread emisor([] { EXPECT_FALSE(Enviar_Aviso_Cierre(Aviso_Cierre_Certavo)); });
+    emisor.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(3000));
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/aviso_cierre.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/win/sys.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     const std::string nombre = ExtractFileName(ProgramFile());
     const bool trazeo = nombre == "Trazeo";
     const AnsiString titulo = trazeo ? "Trazeo" : "Certavo";
-    const std::uint32_t aviso = trazeo ? 130 : 120;
+    const std::uint32_t aviso = trazeo ? Aviso_Cierre_Trazeo : Aviso_Cierre_Certavo;
     auto registro = WindowRegistration::Claim(titulo);
     if (!registro)
         return 2;
@@ -28,7 +29,6 @@ int main(int argc, char** argv)
         Application->ProcessMessages();
         Sleep(20);
     }
-    const std::int32_t uno = 1;
-    SendCopyData("KVR Dalvero", aviso, std::string(reinterpret_cast<const char*>(&uno), sizeof uno), 1000);
+    Enviar_Aviso_Cierre(aviso);
     return 0;
 }
