@@ -232,6 +232,48 @@ TEST(Excel, SheetsStandInTheOrderTheExportAddsThem)
     EXPECT_EQ(read["active"].toString().toStdString(), "GRAPH_LOG1_G1");
 }
 
+TEST(Excel, ChartSheetsReadBackWithAnIndependentChartReader)
+{
+    kvrtest::TempDir tmp;
+    ExcelWorkbook book;
+    ExportFive(book, MakeLogo(tmp / "logo.bmp"));
+    fs::path out = tmp / "Graficas.xlsx";
+    book.SaveAs(out.string());
+    auto read = ReadBook(out);
+    if (read.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    auto charts = read["charts"].toObject();
+    ASSERT_EQ(charts.size(), 5);
+    for (int k = 1; k <= 5; ++k) {
+        std::string sheet = "LOG1_G" + std::to_string(k);
+        auto c = charts[QString::fromStdString("GRAPH_" + sheet)].toObject();
+        SCOPED_TRACE(sheet);
+        EXPECT_EQ(c["type"].toString(), "LineChart");
+        bool hold = k % 2 == 1;
+        auto series = c["series"].toArray();
+        ASSERT_EQ(series.size(), hold ? 2 : 1);
+        auto main = series[0].toObject();
+        EXPECT_EQ(main["name"].toString(), "Main");
+        EXPECT_EQ(main["values"].toString().toStdString(), "'" + sheet + "'!$B$1:$B$511");
+        EXPECT_EQ(main["categories"].toString().toStdString(), "'" + sheet + "'!$A$1:$A$511");
+        auto symbols = (hold ? series[1] : series[0]).toObject()["points"].toArray();
+        ASSERT_EQ(symbols.size(), 2);
+        EXPECT_EQ(symbols[0].toArray()[0].toInt(), 256);
+        EXPECT_EQ(symbols[0].toArray()[1].toString(), "diamond");
+        EXPECT_EQ(symbols[1].toArray()[1].toString(), "triangle");
+        EXPECT_EQ(symbols[1].toArray()[2].toDouble(), 10);
+        if (hold) {
+            EXPECT_EQ(series[1].toObject()["name"].toString(), "Hold");
+            EXPECT_EQ(series[1].toObject()["values"].toString().toStdString(), "'" + sheet + "'!$C$1:$C$511");
+        }
+        EXPECT_EQ(c["y"].toArray(), (QJsonArray{-98, -38, 20, 1}));
+        EXPECT_EQ(c["x"].toArray(), (QJsonArray{64, 64, "low"}));
+        EXPECT_FALSE(c["legend"].toBool());
+        EXPECT_EQ(c["title"].toArray()[1].toString(), "LOG LOG1");
+        EXPECT_EQ(c["inner"].toArray()[0].toString(), "inner");
+    }
+}
+
 TEST(Excel, SheetNamesExcelWouldRefuseRaise)
 {
     ExcelWorkbook book;
