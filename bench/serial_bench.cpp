@@ -101,6 +101,17 @@ int main(int argc, char** argv)
             address += n;
         }
     });
+
+    // A meter that stops answering: the wait must sleep, not spin.
+    kvremu::FaultModes silent;
+    silent.state = kvremu::FaultModes::State::Silent;
+    emu.SetFaults(silent);
+    const Phase idle = Measure([&](Phase& p) {
+        Trama_Comando[0] = 0x00;
+        Enviar_Trama(1);
+        Esperar_Byte();
+        p.onWire = 1;
+    });
     Desconectar_Medidor();
     emu.Stop();
 
@@ -111,5 +122,6 @@ int main(int argc, char** argv)
     Report("handshake (answered on the first poll)", handshake, 1.010);
     Report("bank 25, 65536 bytes in blocks of 250", read, 0.0);
     std::printf("  failed attempts      %d; words %s\n", fallos, right ? "as stored" : "WRONG");
+    Report("a poll that gets no answer (one 2000 ms wait)", idle, 2.0);
     return right && fallos == 0 ? 0 : 1;
 }
