@@ -242,7 +242,21 @@ TControl::TControl(TComponent* AOwner)
         if (!wc->parentColor_ || dynamic_cast<TForm*>(wc))
             color_ = wc->color_;
     }
-    Font->OnChange = [this] { ApplyFont(); };
+    Font->OnChange = [this] { FontChanged(); };
+}
+
+void TControl::FontChanged()
+{
+    if (!inheritingFont_)
+        parentFont_ = false;
+    ApplyFont();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        for (TControl* c : wc->controls_)
+            if (c->parentFont_) {
+                c->inheritingFont_ = true;
+                c->Font->Assign(*Font);
+                c->inheritingFont_ = false;
+            }
 }
 
 TControl::~TControl()

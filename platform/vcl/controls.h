@@ -114,6 +114,10 @@ protected:
     TCursor cursor_ = crDefault;
     bool visibleAssigned_ = false;   // Visible was set in code
     AnsiString hint_;
+    // A control follows its parent's font until its own font is changed.
+    bool parentFont_ = true;
+    bool inheritingFont_ = false;
+    void FontChanged();
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
 private:

@@ -128,3 +128,24 @@ TEST(Align, ToolBarTopStatusBarBottomClientFills)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Font, ChildrenFollowTheParentUntilTheyChooseTheirOwn)
+{
+    TForm f(nullptr);
+    auto* panel = new TPanel(&f);
+    auto* inner = new TLabel(panel);
+    auto* own = new TLabel(&f);
+    own->Font->Size = 18;
+    f.Font->Name = "Courier New";
+    f.Font->Size = 10;
+    EXPECT_EQ(AnsiString(inner->Font->Name), "Courier New") << "through the panel";
+    EXPECT_EQ(int(inner->Font->Size), 10);
+    EXPECT_EQ(int(own->Font->Size), 18);
+    EXPECT_EQ(AnsiString(own->Font->Name), "MS Sans Serif");
+    EXPECT_EQ(inner->Widget()->font().pixelSize(), 13);
+    EXPECT_EQ(inner->Widget()->font().family(), "Liberation Mono");
+}
+
+} // namespace
