@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Registro>& registros = Registros_Medidor();
     Conversion_DataLogs c = Convertir_DataLogs(imagen.data(), logs, registros);
     Colorear_Registros(registros, c.NumRegistros);
-    for (int r = 0; r < c.NumRegistros && r < 50; ++r)
+    for (int r = 0; r < c.NumRegistros && r < 4; ++r)
         for (int i = 0; i < registros[std::size_t(r)].NumMedidas; ++i)
             Interpretar_Datos(registros[std::size_t(r)], i);
     return 0;

@@ -57,6 +57,28 @@ TEST_F(MemoriaDataLog, OccupationMapCountsZeroBits)
     EXPECT_EQ(Contar_Bits_Cero(leido, Palabras_Mapa_DataLogs - 1), 17);
 }
 
+TEST_F(MemoriaDataLog, FixtureMistakesNameTheirLine)
+{
+    struct Caso {
+        const char* texto;
+        const char* linea;
+    } casos[] = {
+        {"log A B\ncanal tipo=1 frecuencia=3\n", "line 2:"},
+        {"# comment\ntoma 1\n", "line 2:"},
+        {"log A B\ncanal tipo=1\ntoma 1\n", "line 3:"}, // one value per channel
+        {"log A B fecha=26-01\n", "line 1:"},
+        {"logs x\n", "line 1:"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            Leer_Fixture_DataLog(c.texto);
+            ADD_FAILURE() << c.texto;
+        } catch (const Error_Fixture& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.linea, 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST_F(MemoriaDataLog, CopyTakesWholeWordsFromAnEvenAddress)
 {
     for (int i = 0; i < 8; ++i)
