@@ -158,13 +158,28 @@ TEST_F(MemoriaDataLog, NameFields)
     }
 }
 
-TEST_F(MemoriaDataLog, PlanNumberUnderTableSet200)
+TEST_F(MemoriaDataLog, PlanNumberUnderTheTableSets)
 {
-    Usar_Juego_200 = true;
-    Conversion_DataLogs c = Convertir(Fixture("log A B\ncanal sintonia=2 tipo=1 indice=0 plan=60\ntoma 1 600\n"));
-    ASSERT_EQ(c.NumRegistros, 1);
-    // 60 + 200 is 4 in a byte; the lookup then reads code 204.
-    EXPECT_STREQ(registros_[0].Medidas[0].Plan, "DAB T");
+    // The plan byte is shifted in 8 bits before the lookup adds its own offset:
+    // 60 + 200 is 4, code 204; 156 + 100 is 0, code 100.
+    struct Caso {
+        bool juego100, juego200;
+        int plan;
+        const char* nombre;
+    } casos[] = {
+        {false, true, 60, "DAB T"},
+        {false, true, 56, "CCIR"},
+        {true, false, 156, "AUSTRALIA"},
+        {false, false, 4, "DAB T"},
+    };
+    for (const Caso& caso : casos) {
+        Usar_Juego_100 = caso.juego100;
+        Usar_Juego_200 = caso.juego200;
+        Conversion_DataLogs c = Convertir(Fixture("log A B\ncanal sintonia=2 tipo=1 indice=0 plan="
+                                                  + std::to_string(caso.plan) + "\ntoma 1 600\n"));
+        ASSERT_EQ(c.NumRegistros, 1);
+        EXPECT_STREQ(registros_[0].Medidas[0].Plan, caso.nombre) << caso.plan;
+    }
 }
 
 TEST_F(MemoriaDataLog, UnitsAreTakenAsDbuv)
