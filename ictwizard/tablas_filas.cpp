@@ -55,8 +55,7 @@ void Dibujar_Marcas(TImageList* imagenes)
     const TColor verde = 0x00A000, rojo = 0x0000D0;
     TBitmap tick, cruz;
     for (TBitmap* b : {&tick, &cruz}) {
-        b->Width = 16;
-        b->Height = 16;
+        b->SetSize(16, 16);
         b->Canvas()->Brush->Color = clWhite;
         b->Canvas()->FillRect(TRect(0, 0, 16, 16));
         b->Canvas()->Pen->Width = 2;
