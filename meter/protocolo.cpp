@@ -7,7 +7,6 @@
 #include "platform/vcl/forms.h"
 
 TMonitorPSerie* Puerto_Medidor = nullptr;
-int NumeroPuerto = 2;
 std::uint8_t Trama_Comando[5] = {};
 std::uint8_t Dato_Recibido = 0;
 bool Byte_Recibido = false;

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/puerto.h" // NumeroPuerto: the port dialog sets it, the link opens it
+
 class TMonitorPSerie;
 
 extern TMonitorPSerie* Puerto_Medidor;  // the port of the current connection, or null
-extern int NumeroPuerto;                // n of COMn, 1 to 16 (other values: COM2)
 extern std::uint8_t Trama_Comando[5];
 extern std::uint8_t Dato_Recibido;      // the last byte read
 extern bool Byte_Recibido;              // the last wait got its byte in time
