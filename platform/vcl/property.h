@@ -7,6 +7,15 @@
 #include <type_traits>
 #include <utility>
 
+template <class E>
+class Set;
+
+namespace vcl_detail {
+struct NoElement {};
+template <class T> struct SetElement { using type = NoElement; };
+template <class E> struct SetElement<Set<E>> { using type = E; };
+} // namespace vcl_detail
+
 template <class T>
 class Property {
 public:
@@ -14,7 +23,7 @@ public:
     using Setter = std::function<void(const T&)>;
 
     Property() : value_() {}
-    Property(T initial) : value_(std::move(initial)) {}
+    explicit Property(T initial) : value_(std::move(initial)) {}
     Property(Getter g, Setter s) : get_(std::move(g)), set_(std::move(s)) {}
     Property(const Property&) = delete;
 
@@ -32,6 +41,12 @@ public:
     Property& operator=(const T& v) { Set(v); return *this; }
     // Copies the value, never the binding.
     Property& operator=(const Property& o) { Set(o.Get()); return *this; }
+    // Set properties take braces: `Font->Style = {fsBold}`, `BorderIcons = {}`.
+    Property& operator=(std::initializer_list<typename vcl_detail::SetElement<T>::type> items)
+    {
+        Set(T(items));
+        return *this;
+    }
     template <class U>
         requires(!std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, Property>
                  && std::is_constructible_v<T, U>)
