@@ -146,6 +146,10 @@ TEST(Font, ChildrenFollowTheParentUntilTheyChooseTheirOwn)
     EXPECT_EQ(AnsiString(own->Font->Name), "MS Sans Serif");
     EXPECT_EQ(inner->Widget()->font().pixelSize(), 13);
     EXPECT_EQ(inner->Widget()->font().family(), "Liberation Mono");
+    own->Font->Style = {fsBold};
+    EXPECT_TRUE(own->Widget()->font().bold());
+    own->Font->Style = {};
+    EXPECT_FALSE(own->Widget()->font().bold());
 }
 
 } // namespace
