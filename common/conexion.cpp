@@ -1,5 +1,6 @@
 #include "common/conexion.h"
 
+#include "common/activacion.h"
 #include "common/aviso.h"
 #include "common/puerto.h"
 #include "common/textos.h"
@@ -21,7 +22,7 @@ TVentanaConexion::TVentanaConexion(TComponent* AOwner, Programa programa, const 
     Copiar_Imagen(imagenes.Aceptar, BotonAceptar->Glyph);
     NumeroPuerto = Numero_De_Puerto(TextoPuerto);
     Poner_Textos(programa, idioma);
-    OnActivate = [this](TObject* s) { FormActivate(s); };
+    Al_Activar_Forma(this, [this] { FormActivate(this); });
 }
 
 void TVentanaConexion::Crear_Controles()

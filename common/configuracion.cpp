@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/activacion.h"
 #include "common/aviso.h"
 #include "common/logo.h"
 #include "common/textos.h"
@@ -66,7 +67,7 @@ TVentanaConfiguracion::TVentanaConfiguracion(TComponent* AOwner, Programa progra
     Poner_Textos(programa);
     Leer_Datos();
     Mostrar_Estado_Logo(false);
-    OnActivate = [this](TObject* s) { FormActivate(s); };
+    Al_Activar_Forma(this, [this] { FormActivate(this); });
 }
 
 void TVentanaConfiguracion::Crear_Controles()

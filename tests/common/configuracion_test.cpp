@@ -254,3 +254,46 @@ TEST_F(Configuracion, LooksRight)
 }
 
 } // namespace
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+void Activar(QWidget* w)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    Application->ProcessMessages();
+}
+
+// Coming back from a window that is no form of the program (the picture chooser,
+// a message box, another program) keeps what the user chose and typed; coming from
+// another form starts again from the stored data.
+TEST_F(Configuracion, OnlyAnotherFormReactivatesTheDialog)
+{
+    kvrtest::WriteFile(Logo(), Bitmap(4, 4, '\x10'));
+    kvrtest::WriteFile(s.Raiz() / "nuevo.bmp", Bitmap(6, 3, '\x20'));
+    TVentanaConfiguracion v(nullptr, Programa::Trazeo, ImagenesConfiguracion{},
+                            {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo});
+    v.Show();
+    Activar(v.Widget()->window());
+    Elegir(v, s.Raiz() / "nuevo.bmp");
+    Teclear(v.Edit2, " B");
+
+    QWidget ajena;
+    ajena.show();
+    Activar(&ajena);
+    Activar(v.Widget()->window());
+    EXPECT_TRUE(v.Logo_Cambiado);
+    EXPECT_EQ(v.Edit2->Text(), "Calle Mayor 1 B");
+
+    TForm otra(nullptr);
+    otra.Show();
+    Activar(otra.Widget()->window());
+    Activar(v.Widget()->window());
+    EXPECT_FALSE(v.Logo_Cambiado);
+    EXPECT_EQ(v.Edit2->Text(), "Calle Mayor 1");
+}
+
+} // namespace

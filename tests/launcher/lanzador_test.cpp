@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/conexion.h"
+#include "common/configuracion.h"
 #include "common/puerto.h"
 #include "common/rutas.h"
 #include "launcher/main_form.h"
@@ -144,6 +146,49 @@ TEST_F(Lanzador, MissingProgramIsReported)
     v->BotonKP->Click();
     EXPECT_TRUE(v->BotonKP->Enabled());
     EXPECT_TRUE(v->Salir->Enabled());
+}
+
+} // namespace
+
+namespace {
+
+// The menus show the shared dialogs modally, each starting from the stored data.
+TEST_F(Lanzador, MenusShowTheSharedDialogs)
+{
+    s.Escribir("Configuracion.ini", "[VARIOS]\nPuerto=COM12\n[DATOS EMPRESA]\nLinea1=Antenas\n");
+    auto v = Crear();
+    TVentanaConexion conexion(nullptr, Programa::Principal, v->Imagenes_Conexion(), Fichero_IdiomaComun,
+                              Fichero_Configuracion);
+    TVentanaConfiguracion configuracion(nullptr, Programa::Principal, v->Imagenes_Configuracion(),
+                                        {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo});
+    VentanaConexion = &conexion;
+    VentanaConfiguracion = &configuracion;
+    {
+        vcltest::DialogScript script;
+        script.Form("Seleccionar puerto serie", [](TForm* f) {
+            Application->ProcessMessages();   // the dialog becomes active
+            auto* d = static_cast<TVentanaConexion*>(f);
+            EXPECT_EQ(d->ComboBox1->Text(), "COM12");
+            EXPECT_EQ(d->BotonAceptar->Glyph->Width(), 30) << "glyph from the launcher's list";
+            GrabToPng(d, (kvrtest::OutputDir("launcher") / "conexion.png").string());
+            d->ComboBox1->ItemIndex = 2;
+            d->ComboBox1Change(d->ComboBox1);
+            d->BotonAceptar->Click();
+            return mrNone;
+        });
+        v->Config2->Click();
+        script.Form("Datos personales", [](TForm* f) {
+            Application->ProcessMessages();
+            auto* d = static_cast<TVentanaConfiguracion*>(f);
+            EXPECT_EQ(d->Edit1->Text(), "Antenas");
+            d->BitBtn5->Click();
+            return mrNone;
+        });
+        v->Config1->Click();
+    }
+    VentanaConexion = nullptr;
+    VentanaConfiguracion = nullptr;
+    EXPECT_EQ(s.Seccion("Configuracion.ini", "VARIOS"), "Puerto=COM3\n");
 }
 
 } // namespace
