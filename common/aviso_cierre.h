@@ -11,3 +11,10 @@ constexpr int Espera_Aviso_Cierre_ms = 1000;
 // "KVR Dalvero" and waits for it, within the bound. Nothing is sent when no
 // launcher runs; false then, or when the launcher did not answer in time.
 bool Enviar_Aviso_Cierre(std::uint32_t codigo);
+
+struct CopyData;
+class TForm;
+
+// Hands a message from another program to the form's Dispatch as WM_COPYDATA
+// (the data lives only for the call), as a window received it.
+void Entregar_Mensaje(TForm* forma, const CopyData& mensaje);

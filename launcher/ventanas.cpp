@@ -1,5 +1,6 @@
 #include "launcher/ventanas.h"
 
+#include "common/aviso_cierre.h"
 #include "launcher/main_form.h"
 
 bool Ventana_Existe(const AnsiString& titulo)
@@ -12,18 +13,7 @@ std::unique_ptr<WindowRegistration> Registrar_Lanzador(TForm* ventana)
     auto registro = WindowRegistration::Claim(Titulo_Lanzador);
     if (!registro)
         return registro;
-    registro->OnMessage([ventana](const CopyData& m) {
-        // The data lives only for the call, as it did.
-        std::string bytes = m.Bytes;
-        COPYDATASTRUCT datos;
-        datos.dwData = m.Code;
-        datos.cbData = unsigned(bytes.size());
-        datos.lpData = bytes.data();
-        TMessage mensaje;
-        mensaje.Msg = WM_COPYDATA;
-        mensaje.LParam = reinterpret_cast<std::intptr_t>(&datos);
-        ventana->Dispatch(mensaje);
-    });
+    registro->OnMessage([ventana](const CopyData& m) { Entregar_Mensaje(ventana, m); });
     registro->OnRestore([ventana] {
         if (ventana->WindowState == wsMinimized)
             ventana->WindowState = wsNormal;
