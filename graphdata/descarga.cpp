@@ -1,0 +1,4 @@
+#include "graphdata/descarga.h"
+
+Cabecera* Descarga = nullptr;
+AnsiString FechaDescarga, HoraDescarga;

@@ -1,0 +1,103 @@
+// Trazeo: the meter's spectrum graphs, downloaded or read from .ggr files.
+#include "common/aviso_cierre.h"
+#include "common/conexion.h"
+#include "common/configuracion.h"
+#include "common/rutas.h"
+#include "common/splash.h"
+#include "graphviewer/arranque.h"
+#include "graphviewer/aviso.h"
+#include "graphviewer/globales.h"
+#include "graphviewer/main_form.h"
+#include "graphviewer/nombre.h"
+#include "platform/vcl/cp1252.h"
+#include "platform/win/sys.h"
+#include "platform/win/window_registry.h"
+#include "tables/tablas_referencia.h"
+
+namespace {
+
+template <class F>
+F* Crear(F* forma)
+{
+    Application->FormCreated(forma);
+    return forma;
+}
+
+void Arrancar(const std::string& argumento)
+{
+    const std::string carpeta = ProgramFolder();
+    Application->Title = Titulo_Trazeo;
+    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Trazeo, carpeta));
+    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
+    Application->Initialize();
+
+    Splash = new TSplash(nullptr, Programa::Trazeo, carpeta + "Splash.bmp", Fichero_Idioma);
+    Splash->DoCreate();
+    Splash->Show();
+    Quitar_Splash = [] {
+        delete Splash;
+        Splash = nullptr;
+    };
+    Application->ProcessMessages();
+
+    // A missing icon leaves the platform's own: it never stops the start.
+    try {
+        Application->Icon->LoadFromFile(carpeta + "Icono_Trazeo.ico");
+    } catch (const Exception&) {
+    }
+
+    MainForm = Crear(new TMainForm(Application, carpeta, argumento));
+    auto registro = WindowRegistration::Claim(Titulo_Trazeo);
+    if (!registro) {
+        // Another Trazeo took the title meanwhile.
+        Entregar_A_Instancia(argumento);
+        return;
+    }
+    registro->OnMessage([](const CopyData& m) {
+        if (MainForm)
+            Entregar_Mensaje(MainForm, m);
+    });
+    registro->OnRestore([] {
+        if (MainForm && MainForm->WindowState == wsMinimized)
+            MainForm->WindowState = wsMaximized;
+    });
+
+    AboutBox = Crear(new TAboutBox(Application));
+    VentanaNombre = Crear(new TVentanaNombre(Application));
+    ImagenesConfiguracion ic;
+    ic.Paginas = MainForm->ImageList1;
+    ic.Aviso = {MainForm->Lista_ImagenesT, 3};
+    ic.Aceptar = {MainForm->Lista_Aceptar, 0};
+    ic.Cancelar = {MainForm->Lista_Cancelar, 0};
+    VentanaConfiguracion = Crear(new TVentanaConfiguracion(Application, Programa::Trazeo, ic,
+                                                           {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo}));
+    VentanaAviso = Crear(new TVentanaAviso(Application));
+    VentanaConexion = Crear(new TVentanaConexion(
+        Application, Programa::Trazeo,
+        {{MainForm->Lista_ImagenesT, 4}, {MainForm->Lista_ImagenesT, 3}, {MainForm->Lista_Aceptar, 0}},
+        Fichero_IdiomaComun, Fichero_Configuracion));
+    Application->Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vcl::Init(argc, argv);
+    const std::string argumento = argc > 1 ? argv[1] : "";
+    // An empty title first, so that this process cannot find itself.
+    Application->Title = "";
+    if (Entregar_A_Instancia(argumento))
+        return 0;
+    const std::string carpeta = ProgramFolder();
+    Construir_Rutas(Programa::Trazeo, carpeta);
+    Construir_Rutas_Trazeo(carpeta);
+    Crear_Tablas_Referencia(Revision_Tablas::Trazeo);
+    try {
+        Arrancar(argumento);
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    }
+    Destruir_Tablas_Referencia();
+    return 0;
+}
