@@ -141,8 +141,7 @@ TEdit::TEdit(TComponent* AOwner)
                inCode_ = false;
                modified_ = false;
            }),
-      MaxLength([this] { int m = static_cast<QLineEdit*>(Widget())->maxLength(); return m >= 32767 ? 0 : m; },
-                [this](const int& v) { static_cast<QLineEdit*>(Widget())->setMaxLength(v <= 0 ? 32767 : v); }),
+      MaxLength([this] { return maxLength_; }, [this](const int& v) { maxLength_ = std::max(0, v); }),
       Modified([this] { return modified_; }, [this](const bool& v) { modified_ = v; }),
       ReadOnly([this] { return static_cast<QLineEdit*>(Widget())->isReadOnly(); },
                [this](const bool& v) { static_cast<QLineEdit*>(Widget())->setReadOnly(v); }),
@@ -157,11 +156,26 @@ TEdit::TEdit(TComponent* AOwner)
     height_ = 21;
     color_ = clWindow;
     SetWidget(e);
-    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+    lastText_ = new QString;
+    // The user cannot type past MaxLength; what code sets stays whole.
+    QObject::connect(e, &QLineEdit::textChanged, e, [this, e](const QString& t) {
+        if (!inCode_ && maxLength_ > 0 && t.size() > maxLength_ && t.size() > lastText_->size()) {
+            int pos = e->cursorPosition() - int(t.size() - lastText_->size());
+            QSignalBlocker b(e);
+            e->setText(*lastText_);
+            e->setCursorPosition(std::max(0, pos));
+            return;
+        }
+        *lastText_ = t;
         TApplication::Guard([this] { if (OnChange) OnChange(this); });
     });
-    QObject::connect(e, &QLineEdit::textEdited, e, [this] { if (!inCode_) modified_ = true; });
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, e](const QString& t) {
+        if (!inCode_ && e->text() == t)
+            modified_ = true;
+    });
 }
+
+TEdit::~TEdit() { delete lastText_; }
 
 void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
 

@@ -46,7 +46,9 @@ protected:
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
+    ~TEdit() override;
     // Setting Text in code fires OnChange and clears Modified; typing sets it.
+    // MaxLength limits typing only, as on the platform; code may set more.
     Property<AnsiString> Text;
     Property<int> MaxLength;
     Property<bool> Modified;
@@ -64,6 +66,8 @@ protected:
 private:
     bool inCode_ = false;
     bool modified_ = false;
+    int maxLength_ = 0;
+    QString* lastText_ = nullptr;   // the text before the user's last edit
 };
 
 class TMemoLines;

@@ -92,6 +92,13 @@ TEST(Events, EditModifiedByTypingNotByCode)
     EXPECT_EQ(AnsiString(edit->Text), "abcd");
     edit->Text = "nuevo";
     EXPECT_FALSE(edit->Modified);
+
+    // MaxLength limits typing only: a longer text set in code stays whole.
+    edit->MaxLength = 5;
+    guitest::Type(edit->Widget(), "xy");
+    EXPECT_EQ(AnsiString(edit->Text), "nuevo");
+    edit->Text = "demasiado largo";
+    EXPECT_EQ(AnsiString(edit->Text), "demasiado largo");
 }
 
 TEST(Events, KeyPressCanDropOrReplaceTheCharacter)
