@@ -1,8 +1,8 @@
 #include "ictwizard/principal.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "common/aviso_cierre.h"
 #include "common/imagenes.h"
 #include "common/puerto.h"
 #include "common/rutas.h"
@@ -12,7 +12,7 @@
 #include "meter/vber.h"
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/inifile.h"
-#include "platform/win/window_registry.h"
+#include "tables/tablas_referencia.h"
 
 const char* const Titulo_Certavo = "Certavo";
 const char* const Titulo_Lanzador_Suite = "KVR Dalvero";
@@ -30,12 +30,16 @@ TForm* VentanaConfiguracion = nullptr;
 TForm* VentanaConexion = nullptr;
 TForm* VentanaAbout = nullptr;
 
+void Iniciar_Certavo(const std::string& carpeta)
+{
+    Construir_Rutas(Programa::Certavo, carpeta);
+    Crear_Tablas_Referencia(Revision_Tablas::Certavo);
+}
+
 namespace {
 
 constexpr TColor Color_Fondo = 0xE8E8E8;
 constexpr TColor Color_Barra = 0xA3D9F3;
-// A hung launcher must not keep Certavo from closing.
-constexpr int Espera_Aviso_Cierre = 1000;
 
 TMenuItem* Item(TComponent* owner, TMenuItem* padre, const AnsiString& caption, const AnsiString& hint,
                 int imagen, TNotifyEvent onClick = {})
@@ -268,7 +272,7 @@ void TVentanaPrincipal::FormClose(TObject*, TCloseAction&)
         // The settings are lost, but the launcher must still hear of the close.
         Application->ShowException(e);
     }
-    Enviar_Aviso_Cierre();
+    Avisar_Cierre();
 }
 
 void TVentanaPrincipal::Escribir_Configuracion()
@@ -282,14 +286,10 @@ void TVentanaPrincipal::Escribir_Configuracion()
     ini.WriteString("VARIOS", "PrimeraVez", "NO");
 }
 
-void TVentanaPrincipal::Enviar_Aviso_Cierre()
+void TVentanaPrincipal::Avisar_Cierre()
 {
     ValorAvisoCierre = 1;
-    if (!FindWindowA(Titulo_Lanzador_Suite))
-        return;
-    std::string datos(sizeof ValorAvisoCierre, '\0');
-    std::memcpy(datos.data(), &ValorAvisoCierre, sizeof ValorAvisoCierre);
-    SendCopyData(Titulo_Lanzador_Suite, Aviso_Cierre_Certavo, datos, Espera_Aviso_Cierre);
+    Enviar_Aviso_Cierre(Aviso_Cierre_Certavo);
 }
 
 void TVentanaPrincipal::TocarPrincipal(bool activar)

@@ -18,7 +18,6 @@ class TVentanaMedidas;
 extern const char* const Titulo_Certavo;
 // The launcher's title, to which the closing notice goes.
 extern const char* const Titulo_Lanzador_Suite;
-constexpr unsigned Aviso_Cierre_Certavo = 120;
 
 // Folder the .gre open dialogs start in; written back on close.
 extern AnsiString Ruta_Abrir;
@@ -30,6 +29,10 @@ extern std::string Fichero_Registros;
 // The maker's site and the site of its installer service.
 extern const char* const Web_Fabricante;
 extern const char* const Web_Instaladores;
+
+// What the main unit builds before any form: the paths of the shared files and
+// the reference tables. carpeta: the program's folder, ending in '/'.
+void Iniciar_Certavo(const std::string& carpeta);
 
 class TVentanaPrincipal : public TForm {
 public:
@@ -127,7 +130,7 @@ private:
     void Crear_Menu();
     void Leer_Configuracion();
     void Escribir_Configuracion();
-    void Enviar_Aviso_Cierre();
+    void Avisar_Cierre();
     std::string carpeta_;
     std::int32_t ValorAvisoCierre = 0;
     // The port number as read at start-up: only a port changed meanwhile is written back.

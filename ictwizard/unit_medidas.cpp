@@ -120,11 +120,12 @@ TVentanaMedidas::~TVentanaMedidas()
 
 void TVentanaMedidas::Crear_Controles()
 {
+    // An MDI child first: a fixed border set on a top-level window would fix its size.
+    FormStyle = fsMDIChild;
     Caption = "1";
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons{biSystemMenu, biMinimize};
     Color = Color_Fondo;
-    FormStyle = fsMDIChild;
     Position = poMainFormCenter;
     Scaled = false;
     ClientWidth = 681;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "common/rutas.h"
+#include "tables/tablas_referencia.h"
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
 
@@ -15,7 +15,7 @@ Certavo::Certavo(const std::string& configuracion)
     kvrtest::WriteFile(dir / "Comun" / "Configuracion.ini", configuracion);
     kvrtest::WriteFile(dir / "Comun" / "FicheroURL.ini",
                        "[VOLMARK]\r\nESPurl1=https://uno.example/\r\nESPurl2=https://dos.example/\r\n");
-    Construir_Rutas(Programa::Certavo, Carpeta_Programa());
+    Iniciar_Certavo(Carpeta_Programa());
     VentanaRamales = new TVentanaRamales(nullptr);
     VentanaMacros = new TVentanaMacros(nullptr);
     principal = new TVentanaPrincipal(nullptr, Carpeta_Programa());

@@ -1,0 +1,117 @@
+// Certavo: data-log download, the ICT certificate wizard and its report.
+#include "common/about.h"
+#include "common/conexion.h"
+#include "common/configuracion.h"
+#include "common/rutas.h"
+#include "common/splash.h"
+#include "ictwizard/principal.h"
+#include "ictwizard/ramales.h"
+#include "ictwizard/ventana_espera.h"
+#include "ictwizard/ventana_macros.h"
+#include "platform/vcl/cp1252.h"
+#include "platform/win/sys.h"
+#include "platform/win/window_registry.h"
+
+namespace {
+
+template <class F>
+void Crear(TForm*& referencia, F* forma)
+{
+    referencia = forma;
+    Application->FormCreated(forma);
+}
+
+// Pictures the shared dialogs take from the main window's image list.
+ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v)
+{
+    ImagenesConfiguracion i;
+    i.Aceptar = {v->ImageList1, 14};
+    i.Cancelar = {v->ImageList1, 15};
+    return i;
+}
+
+ImagenesConexion Imagenes_Conexion(const TVentanaPrincipal* v)
+{
+    ImagenesConexion i;
+    i.Puerto = {v->ImageList1, 8};
+    i.Aviso = {v->ImageList1, 16};
+    i.Aceptar = {v->ImageList1, 14};
+    return i;
+}
+
+ImagenesAbout Imagenes_About(const TVentanaPrincipal* v)
+{
+    ImagenesAbout i;
+    i.Principal = {v->ImageList1, 13};
+    i.Comentarios = v->Carpeta() + "Imagenes/Comentarios.png";
+    return i;
+}
+
+void Arrancar()
+{
+    const std::string carpeta = ProgramFolder();
+    Iniciar_Certavo(carpeta);
+    Application->Title = Titulo_Certavo;
+    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Certavo, carpeta));
+    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
+    Application->Initialize();
+
+    Splash = new TSplash(nullptr, Programa::Certavo, carpeta + "Splash.bmp", Fichero_IdiomaComun);
+    Splash->DoCreate();
+    Splash->Show();
+    Quitar_Splash = [] {
+        delete Splash;
+        Splash = nullptr;
+    };
+    Application->ProcessMessages();
+
+    // A missing icon leaves the platform's own: it never stops the start.
+    try {
+        Application->Icon->LoadFromFile(carpeta + "Icono_Certavo.ico");
+    } catch (const Exception&) {
+    }
+
+    Application->CreateForm(VentanaPrincipal);
+    auto registro = WindowRegistration::Claim(Titulo_Certavo);
+    if (!registro) {
+        // Another Certavo took the title meanwhile.
+        RequestRestore(Titulo_Certavo);
+        return;
+    }
+    registro->OnRestore([] {
+        if (VentanaPrincipal && VentanaPrincipal->WindowState == wsMinimized)
+            VentanaPrincipal->WindowState = wsMaximized;
+    });
+    Crear(VentanaConfiguracion,
+          new TVentanaConfiguracion(Application, Programa::Certavo, Imagenes_Configuracion(VentanaPrincipal),
+                                    {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo}));
+    Crear(VentanaConexion, new TVentanaConexion(Application, Programa::Certavo, Imagenes_Conexion(VentanaPrincipal),
+                                                Fichero_IdiomaComun, Fichero_Configuracion));
+    Application->CreateForm(VentanaEspera);
+    Application->CreateForm(VentanaRamales);
+    Application->CreateForm(VentanaMacros);
+    Crear(VentanaAbout,
+          new TVentanaAbout(Application, Programa::Certavo, Imagenes_About(VentanaPrincipal), Fichero_IdiomaComun));
+    Application->Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vcl::Init(argc, argv);
+    if (FindWindowA(Titulo_Certavo)) {
+        RequestRestore(Titulo_Certavo);
+        return 0;
+    }
+    try {
+        Arrancar();
+    } catch (const std::exception& e) {
+        Application->ShowException(e);
+        return 1;
+    } catch (...) {
+        Application->ShowException(AnsiString());
+        return 1;
+    }
+    return 0;
+}
