@@ -93,7 +93,7 @@ void TMDIChild::MemoDescripcionKeyPress(TObject*, char& Key)
         return;
     }
     if (actual.Length() == Ancho_Linea_Descripcion && Key != '\r' && Key != '\b') {
-        lineas->Strings[L] = actual + "\r\n";
+        lineas->Insert(L + 1, "");
         MemoDescripcion->CaretPos = TPoint(0, L + 1);
     }
 }
