@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "emulator/datalog_fixture.h"
 #include "emulator/meter_emulator.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::atomic<bool> quit {false};
 const char* const kUsage = R"(usage: kvr-emulator [options]
   --id FILE            identification fixture (model, firmware, build, newer_build)
   --bank N=FILE        raw image of memory bank N (25 data logs, 28 graphs)
+  --datalog FILE       data-log fixture (emulator/datalog_fixture.h) as bank 25
   --path-file FILE     write the pty's path to FILE instead of standard output
   --link PATH          also make PATH a symbolic link to the pty
   --log FILE           log requests to FILE (default: standard error)
@@ -104,6 +106,13 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             auto eq = v.find('=');
             ok = eq != std::string::npos && ParseInt(v.substr(0, eq), 0, 255, bank) &&
                  emu.LoadBankFile(bank, v.substr(eq + 1), &err);
+        } else if (a == "--datalog") {
+            try {
+                emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v)));
+            } catch (const std::exception& e) {
+                ok = false;
+                err = e.what();
+            }
         } else if (a == "--path-file") {
             o.pathFile = v;
         } else if (a == "--link") {
