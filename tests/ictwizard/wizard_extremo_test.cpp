@@ -77,6 +77,16 @@ void Fotos(TVentanaMedidas* v, const std::string& nombre)
     }
 }
 
+// Sub-items first..last of every row hold one blank and no mark.
+bool Blanca(TListView* l, int primera, int ultima)
+{
+    for (int i = 0; i < l->Items->Count; ++i)
+        for (int k = primera; k <= ultima; ++k)
+            if (l->Items->Item(i)->SubItems->Get(k) != " " || l->Items->Item(i)->SubItemImages[k] != -1)
+                return false;
+    return true;
+}
+
 } // namespace
 
 class Extremo : public ::testing::TestWithParam<Recorrido> {};
@@ -114,6 +124,40 @@ TEST_P(Extremo, EveryStepToTheReport)
     kvrtest::WriteFile(kvrtest::OutputDir("wizard") / (std::string(r.fixture) + ".lists"), volcado);
     Fotos(v, r.fixture);
     EXPECT_EQ(volcado, kvrtest::ReadFile(Fixtures() + r.fixture + ".golden"));
+
+    // Back out of the outlet step: the outlet columns lose their texts and marks.
+    v->BotonAtras->Click();
+    v->BotonAtras->Click();
+    const int n = r.ramales;
+    EXPECT_TRUE(Blanca(v->ListaTomas, 4, 3 + 2 * n));
+    EXPECT_TRUE(Blanca(v->ListaBER, 1, n));
+    if (r.satelite) {
+        EXPECT_TRUE(Blanca(v->ListaFI, 2, 1 + 2 * n));
+        EXPECT_TRUE(Blanca(v->ListaBER_sat, 0, n - 1));
+        EXPECT_FALSE(Blanca(v->ListaFI, 1, 1));   // the headend's outputs stay in step 3
+    } else {
+        EXPECT_TRUE(Blanca(v->ListaFI, 1, 2 * n));
+        EXPECT_FALSE(Blanca(v->ListaFI, 0, 0));
+        v->BotonAtras->Click();   // step 4 to 3: the IF simulator's table goes
+        EXPECT_EQ(v->ListaFI->Items->Count, 0);
+    }
+    EXPECT_FALSE(v->Hay_Etiqueta("/ Mejor toma_R"));
+    EXPECT_FALSE(v->Hay_Etiqueta("/ Peor toma_R"));
+    EXPECT_TRUE(v->Hay_Etiqueta("_M.T."));
+    EXPECT_FALSE(Blanca(v->ListaAmplis, 5, 5));
+
+    // Back out of the output step: the outputs and their marks go, the inputs stay.
+    v->BotonAtras->Click();
+    EXPECT_EQ(v->Estado_Asistente(), TVentanaMedidas::Estado::Paso2);
+    EXPECT_TRUE(Blanca(v->ListaAmplis, 5, 5));
+    EXPECT_FALSE(Blanca(v->ListaAmplis, 4, 4));
+    for (int i = 0; i < v->ListaAmplis->Items->Count; ++i)
+        EXPECT_EQ(v->ListaAmplis->Items->Item(i)->ImageIndex, -1);
+    if (r.satelite) {
+        EXPECT_TRUE(Blanca(v->ListaFI, 1, 1));
+        EXPECT_FALSE(Blanca(v->ListaFI, 0, 0));
+    }
+    EXPECT_TRUE(v->BotonSiguiente->Enabled);   // the input is still tagged
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, Extremo,
