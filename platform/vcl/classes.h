@@ -146,8 +146,6 @@ public:
 
 protected:
     void Changed();
-    // Texts holding CR or LF become several lines (memo rule).
-    bool splitLines_ = false;
 };
 
 class TStringList : public TStrings {

@@ -387,12 +387,6 @@ bool TTreeView::DoMouseDown(TMouseButton b, TShiftState s, int x, int y)
     return eaten || b == mbRight;
 }
 
-void TTreeView::NodeFreed(TTreeNode* n)
-{
-    if (selected_ == n)
-        selected_ = nullptr;
-}
-
 void TTreeView::FullCollapse() { TreeOf(this)->collapseAll(); }
 void TTreeView::FullExpand() { TreeOf(this)->expandAll(); }
 
@@ -402,8 +396,6 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const
     return TTreeNode::FromItem(t->itemAt(t->viewport()->mapFrom(t, QPoint(x, y))));
 }
 
-void TTreeView::ApplyFont() { TWinControl::ApplyFont(); }
-void TTreeView::ApplyColor() { TWinControl::ApplyColor(); }
 
 // ---- List view ------------------------------------------------------------------------
 
@@ -752,8 +744,6 @@ void TListView::SyncSelectionFromView()
     syncing_ = false;
 }
 
-void TListView::ItemRemoved(TListItem*) {}
-
 TListItem* TListView::GetItemAt(int x, int y) const
 {
     QTreeWidget* t = TreeOf(this);
@@ -781,8 +771,6 @@ TColor TListView::CellColor(TListItem* it, int column)
     return Canvas->Font->Color;
 }
 
-void TListView::ApplyFont() { TWinControl::ApplyFont(); }
-void TListView::ApplyColor() { TWinControl::ApplyColor(); }
 
 // ---- Page control -----------------------------------------------------------------------
 

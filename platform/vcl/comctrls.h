@@ -124,11 +124,6 @@ public:
     // Library side.
     void SelectNode(TTreeNode* n, bool fromUser);
     bool DoMouseDown(TMouseButton b, TShiftState s, int x, int y) override;
-    void NodeFreed(TTreeNode* n);
-protected:
-    bool ClickOnMouseUp() const override { return true; }
-    void ApplyFont() override;
-    void ApplyColor() override;
 private:
     friend class TTreeNodes;
     friend class TTreeNode;
@@ -291,13 +286,9 @@ public:
     void ColumnsChanged();
     void ItemChanged(TListItem* it);
     void ItemSelected(TListItem* it, bool on, bool fromUser);
-    void ItemRemoved(TListItem* it);
     void SyncSelectionFromView();
     // Text colour of a cell after the custom-draw handlers (clDefault for none).
     TColor CellColor(TListItem* it, int column);
-protected:
-    void ApplyFont() override;
-    void ApplyColor() override;
 private:
     friend class TListItems;
     friend class TListItem;

@@ -64,8 +64,6 @@ struct PanelPainter {
             p.drawText(w->rect().adjusted(2, 0, -2, 0), flags, QStr(panel->Caption));
         }
     }
-    void PaintOn(QWidget* w) { Paint(panel, w); }
-    TPanel* panel;
 };
 
 namespace {
@@ -73,7 +71,7 @@ class PanelWidget : public QWidget {
 public:
     explicit PanelWidget(TPanel* p) : p_(p) {}
 protected:
-    void paintEvent(QPaintEvent*) override { PanelPainter{p_}.PaintOn(this); }
+    void paintEvent(QPaintEvent*) override { PanelPainter::Paint(p_, this); }
 private:
     TPanel* p_;
 };

@@ -50,9 +50,8 @@ public:
     Property<bool> Center;
     Property<bool> Proportional;
     Property<bool> AutoSize;
-    // The bitmap's bottom-left pixel colour is shown as see-through.
-    // Pictures with an alpha channel are see-through as they are.
-    // (Transparent is the control's property.)
+    // With Transparent set, the bitmap's bottom-left colour is see-through;
+    // a picture with an alpha channel is see-through as it is.
 
     // Library side.
     void PaintOn(QWidget* w);

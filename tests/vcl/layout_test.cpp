@@ -133,3 +133,110 @@ TEST(Layout, LauncherControlsSitAtTheirPixels)
 }
 
 } // namespace
+
+namespace {
+
+// A window holding one of each of the other controls, for a person to look at.
+TEST(Layout, GalleryOfControlsRenders)
+{
+    TForm f(nullptr);
+    f.BorderStyle = bsSingle;
+    f.Width = 646;
+    f.Height = 429;
+    f.Color = 0xE8E8E8;
+    auto* group = new TGroupBox(&f);
+    group->SetBounds(8, 8, 200, 120);
+    group->Caption = "Datos del medidor";
+    group->Font->Style = {fsBold};
+    auto* check = new TCheckBox(group);
+    check->SetBounds(10, 24, 150, 17);
+    check->Caption = "Retener";
+    check->Font->Style = {};
+    check->Checked = true;
+    auto* combo = new TComboBox(group);
+    combo->Style = csDropDownList;
+    combo->SetBounds(10, 50, 120, 21);
+    combo->Items->Add("COM1");
+    combo->ItemIndex = 0;
+    auto* shape = new TShape(group);
+    shape->SetBounds(140, 50, 50, 50);
+    shape->Shape = stRoundRect;
+    shape->Brush->Color = 0xB0B0B0;
+    shape->Pen->Style = psClear;
+    auto* tree = new TTreeView(&f);
+    tree->SetBounds(216, 8, 180, 120);
+    TTreeNode* log = tree->Items->Add(nullptr, "LOG 1");
+    tree->Items->AddChild(log, "Grafico 1");
+    tree->Items->AddChild(log, "Grafico 2");
+    log->Expand(false);
+    tree->Selected = log;
+    auto* list = new TListView(&f);
+    list->SetBounds(404, 8, 230, 120);
+    list->GridLines = true;
+    for (const char* c : {"Canal", "Frec.", "Nivel"}) {
+        TListColumn* col = list->Columns->Add();
+        col->Caption = c;
+        col->Width = 70;
+    }
+    for (int i = 0; i < 3; ++i) {
+        TListItem* it = list->Items->Add();
+        it->Caption = IntToStr(21 + i);
+        it->SubItems->Add("471.25");
+        it->SubItems->Add("-65.3");
+    }
+    list->OnCustomDrawSubItem = [&](TObject*, TListItem* it, int sub, TCustomDrawState, bool&) {
+        list->Canvas->Font->Color = (sub == 2 && it->Index == 1) ? clBlue : clBlack;
+    };
+    auto* pc = new TPageControl(&f);
+    pc->SetBounds(8, 136, 300, 150);
+    pc->OwnerDraw = true;
+    for (const char* c : {"Terrestre", "Satelite"}) {
+        auto* s = new TTabSheet(&f);
+        s->PageControl = pc;
+        s->Caption = c;
+    }
+    std::vector<int> activeTabs;
+    pc->OnDrawTab = [&activeTabs](TPageControl* c, int tab, const TRect& r, bool active) {
+        if (active)
+            activeTabs.push_back(tab);
+        c->Canvas->Brush->Color = active ? 0xE8E8E8 : clBtnFace;
+        c->Canvas->FillRect(r);
+        AnsiString t = c->Pages(c->VisibleTabToPage(tab))->Caption;
+        c->Canvas->TextOut(r.Left + (r.Width() - c->Canvas->TextWidth(t)) / 2, r.Top + 3, t);
+    };
+    EXPECT_EQ(int(pc->ActivePageIndex), 0);
+    auto* memo = new TMemo(pc->Pages(0));
+    memo->SetBounds(4, 4, 200, 60);
+    memo->Font->Name = "Courier New";
+    memo->Lines->Add("Nivel medio: -65.3 dBuV");
+    auto* gauge = new TCGauge(&f);
+    gauge->SetBounds(316, 136, 233, 25);
+    gauge->ForeColor = 0x60C7F0;
+    gauge->BackColor = clBtnFace;
+    gauge->Font->Style = {fsBold};
+    gauge->Progress = 40;
+    auto* panel = new TPanel(&f);
+    panel->SetBounds(316, 170, 233, 41);
+    panel->BevelOuter = bvLowered;
+    panel->Caption = "Panel";
+    auto* radio = new TRadioGroup(&f);
+    radio->SetBounds(316, 220, 233, 66);
+    radio->Caption = "Formato";
+    radio->Items->Add("Color");
+    radio->Items->Add("Blanco y negro");
+    radio->ItemIndex = 0;
+    auto* status = new TStatusBar(&f);
+    status->SimpleText = "Listo";
+    f.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(status->BoundsRect(), TRect(0, int(f.ClientHeight) - 19, int(f.ClientWidth), int(f.ClientHeight)));
+    auto png = kvrtest::OutputDir("vcl") / "gallery.png";
+    ASSERT_TRUE(GrabToPng(&f, png.string()));
+    QImage img(QString::fromStdString(png.string()));
+    ASSERT_FALSE(activeTabs.empty());
+    EXPECT_EQ(activeTabs.back(), 0);
+    QRgb g = img.pixel(316 + 20, 136 + 12);
+    EXPECT_EQ(RGB(qRed(g), qGreen(g), qBlue(g)), 0x60C7F0) << "gauge bar in its colour";
+}
+
+} // namespace
