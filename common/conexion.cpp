@@ -94,7 +94,9 @@ void TVentanaConexion::BotonAceptarClick(TObject*)
 {
     // Only a listed port is ever written: an empty Puerto would stop every start.
     const AnsiString puerto = Texto_De_Puerto(ComboBox1->ItemIndex + 1);
-    if (!puerto.IsEmpty())
+    if (!puerto.IsEmpty()) {
         TIniFile(configuracion_).WriteString("VARIOS", "Puerto", puerto);
+        Puerto_Aceptado = true;
+    }
     Close();
 }

@@ -4,6 +4,7 @@
 
 AnsiString TextoPuerto;
 int NumeroPuerto = Puerto_Por_Defecto;
+bool Puerto_Aceptado = false;
 
 int Numero_De_Puerto(const AnsiString& texto)
 {

@@ -16,3 +16,6 @@ AnsiString Texto_De_Puerto(int numero);
 // The last [VARIOS] Puerto text read, and the port number in use.
 extern AnsiString TextoPuerto;
 extern int NumeroPuerto;
+// Set when this program's port dialog stored a port: a program that writes its
+// port back at exit does so only then, not to undo a port accepted elsewhere.
+extern bool Puerto_Aceptado;

@@ -66,28 +66,33 @@ TEST_F(Conexion, UnreadablePortStartsAsCom2AndWritesNothing)
 TEST_F(Conexion, NoSelectionNoWrite)
 {
     Puerto("Puerto=COM20");
+    Puerto_Aceptado = false;
     auto v = Crear();
     v->FormActivate(v.get());
     EXPECT_EQ(v->ComboBox1->ItemIndex(), -1);
     EXPECT_EQ(v->ComboBox1->Text(), "");
     v->BotonAceptarClick(v->BotonAceptar);
     EXPECT_EQ(Guardado(), "Puerto=COM20\n");
+    EXPECT_FALSE(Puerto_Aceptado);
 }
 
 TEST_F(Conexion, ChoiceCountsAtOnceButIsStoredOnlyOnAccept)
 {
     Puerto("Puerto=COM3");
+    Puerto_Aceptado = false;
     auto v = Crear();
     v->FormActivate(v.get());
     Elegir(*v, 4);
     EXPECT_EQ(NumeroPuerto, 5);
     v->Close();
     EXPECT_EQ(Guardado(), "Puerto=COM3\n");
+    EXPECT_FALSE(Puerto_Aceptado);
     v->FormActivate(v.get());
     EXPECT_EQ(NumeroPuerto, 3);
     Elegir(*v, 4);
     v->BotonAceptarClick(v->BotonAceptar);
     EXPECT_EQ(Guardado(), "Puerto=COM5\n");
+    EXPECT_TRUE(Puerto_Aceptado);
 }
 
 TEST_F(Conexion, CertavoShowsTheStoredPortWithItsOwnTexts)

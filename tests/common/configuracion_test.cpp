@@ -297,3 +297,29 @@ TEST_F(Configuracion, OnlyAnotherFormReactivatesTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Configuracion, EnterMovesToTheNextLineOfItsGroup)
+{
+    auto v = Crear();
+    v->Show();
+    Activar(v->Widget()->window());
+    const struct { TEdit* desde; TEdit* hasta; } casos[] = {
+        {v->Edit1, v->Edit2}, {v->Edit4, v->Edit5}, {v->Edit6, v->Edit7}, {v->Edit7, v->Edit8},
+        {v->Edit5, v->Edit5}, {v->Edit8, v->Edit8},   // the last line of a group keeps the focus
+    };
+    int caso = 0;
+    for (const auto& c : casos) {
+        ++caso;
+        v->PaginaEmpresa->ActivePage = c.desde == v->Edit1 || c.desde == v->Edit4 || c.desde == v->Edit5
+                                           ? v->TabSheet1 : v->PaginaInstalador;
+        c.desde->SetFocus();
+        Application->ProcessMessages();
+        QTest::keyClick(c.desde->Widget(), Qt::Key_Return);
+        Application->ProcessMessages();
+        EXPECT_TRUE(c.hasta->Focused()) << "case " << caso;
+    }
+}
+
+} // namespace

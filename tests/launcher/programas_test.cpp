@@ -227,3 +227,40 @@ TEST(AvisoCierre, NothingIsSentWithoutALauncherAndTheWaitIsBounded)
 }
 
 } // namespace
+
+#if defined(KVR_TRAZEO) && defined(KVR_CERTAVO)
+namespace {
+
+// The real Trazeo and Certavo, on a fresh suite without settings, run under the
+// titles the launcher watches.
+TEST_F(Programas, RealProgramsHoldTheirButtons)
+{
+    auto v = Lanzador();
+    const struct { const char* programa; const char* carpeta; const char* nombre; const char* titulo; TBitBtn* boton; }
+        casos[] = {
+            {KVR_TRAZEO, "KVR_TZ", "Trazeo", "Trazeo", v->BotonTZ},
+            {KVR_CERTAVO, "KVR_CRTV", "Certavo", "Certavo", v->BotonICT},
+        };
+    for (const auto& c : casos) {
+        s.Copiar_Del_Proyecto(c.carpeta);
+        Instalar(c.programa, std::string(c.carpeta) + "/" + c.nombre);
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString((s.Raiz() / c.carpeta).string()));
+        p.start(QString::fromStdString((s.Raiz() / c.carpeta / c.nombre).string()));
+        ASSERT_TRUE(Esperar([&] { return FindWindowA(c.titulo); }, 20000)) << c.nombre << " did not come up";
+        v->Comprobar_Programas();
+        EXPECT_FALSE(c.boton->Enabled()) << c.nombre;
+        EXPECT_FALSE(v->Salir->Enabled()) << c.nombre;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        EXPECT_TRUE(Esperar([&] { return !FindWindowA(c.titulo); }));
+        v->Comprobar_Programas();
+        EXPECT_TRUE(c.boton->Enabled()) << c.nombre;
+    }
+}
+
+} // namespace
+#endif
