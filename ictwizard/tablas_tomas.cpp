@@ -189,9 +189,9 @@ void TVentanaMedidas::BitBtn3Click(TObject*)
         const Registro& r = Registros[std::size_t(i)];
         if (Texto_Campo(r.NombreLOG) != nombre)
             continue;
-        TTreeNode* nodo = ListaRegistros->Items->Item(r.IndiceNodo);
-        if (!nodo)
+        if (r.IndiceNodo < 0 || r.IndiceNodo >= ListaRegistros->Items->Count)
             continue;
+        TTreeNode* nodo = ListaRegistros->Items->Item(r.IndiceNodo);
         const AnsiString t = nodo->Text;
         if (t.Pos("/ IN") > 0 || t.Pos("/ OUT") > 0 || t.Pos("/ SIM") > 0)
             continue;

@@ -154,7 +154,8 @@ TEST_F(Pasos, OutputMarksAtTheirBounds)
     Ventana(1, true);
     Paso(1, 0, 0, 1);
     Toma("ENTRADA", {{"E21", "471.25", "Nivel", "72.0"}, {"-", "474", "Potencia", "75.0"},
-                     {"-", "1200.0", "Nivel", "90.0", "-", ""}, {"-", "1500.0", "Potencia", "85.0", "-", ""}});
+                     {"-", "1200.0", "Nivel", "90.0", "-", ""}, {"-", "1500.0", "Potencia", "85.0", "-", ""},
+                     {"-", "88.00", "Radio FM", "60.0", "-", "Radio FM"}, {"-", "107.90", "Nivel", "60.0", "-", "Radio FM"}});
     v->EntradaAmpli(nullptr);
     TTreeNode* otra = Toma("NADA", {{"E40", "623.25", "Nivel", "100.0"}});
     {
@@ -168,7 +169,9 @@ TEST_F(Pasos, OutputMarksAtTheirBounds)
     EXPECT_FALSE(v->BotonSiguiente->Enabled);
 
     TTreeNode* n = Toma("SALIDA", {{"E21", "471.25", "Nivel", "119.9"}, {"-", "474", "Potencia", "120.0"},
-                                   {"-", "1200.0", "Nivel", "109.9", "-", ""}, {"-", "1500.0", "Potencia", "110.0", "-", ""}});
+                                   {"-", "1200.0", "Nivel", "109.9", "-", ""}, {"-", "1500.0", "Potencia", "110.0", "-", ""},
+                                   {"-", "88.00", "Nivel", "100.0", "-", "Radio FM"},     // the output's FM band leaves out 88
+                                   {"-", "107.90", "Nivel", "100.0", "-", "Radio FM"}});
     v->SalidaAmpli(nullptr);
     EXPECT_EQ(Celda(v->ListaAmplis, 0, -1), U8(u8"Analógico [ok]"));
     EXPECT_EQ(Celda(v->ListaAmplis, 0, 5), "119.9");
@@ -176,6 +179,9 @@ TEST_F(Pasos, OutputMarksAtTheirBounds)
     EXPECT_EQ(Celda(v->ListaAmplis, 2, -1), "Digital [X]");
     EXPECT_EQ(Celda(v->ListaFI, 0, 1), "109.9 [ok]");
     EXPECT_EQ(Celda(v->ListaFI, 1, 1), "110.0 [X]");
+    EXPECT_EQ(Celda(v->ListaAmplis, 3, 5), " ");          // FM at 88.00
+    EXPECT_EQ(Celda(v->ListaAmplis, 4, 5), "100.0");      // FM at 107.90
+    EXPECT_EQ(Celda(v->ListaAmplis, 4, -1), "Digital [ok]");
     EXPECT_EQ(n->Text, "SALIDA/ OUT");
     EXPECT_TRUE(v->BotonSiguiente->Enabled);
 }
