@@ -23,8 +23,10 @@ void Arrancar()
     const std::string carpeta = ProgramFolder();
     Construir_Rutas(Programa::Principal, carpeta);
     Application->Title = Titulo_Lanzador;
-    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Principal, carpeta));
-    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
+    const std::string ayuda = Fichero_Ayuda(Programa::Principal, carpeta);
+    Application->HelpFile = FromUtf8(ayuda);
+    // The native path, whatever characters the suite folder's name holds.
+    Application->OnHelp = [ayuda](const AnsiString&, int) { return OpenHelpFile(ayuda); };
     Application->Initialize();
 
     Splash = new TSplash(nullptr, Programa::Principal, carpeta + "Imagenes/Splash.bmp", Fichero_IdiomaComun);
