@@ -22,7 +22,13 @@ namespace fs = std::filesystem;
 
 class Lanzador : public ::testing::Test {
 protected:
-    Lanzador() { s.Copiar_Del_Proyecto("root/Imagenes"); }
+    Lanzador()
+    {
+        // No program of another test is ever seen running here.
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        s.Copiar_Del_Proyecto("root/Imagenes");
+    }
+    ~Lanzador() override { unsetenv("XDG_RUNTIME_DIR"); }
     std::unique_ptr<TMainForm> Crear() { return std::make_unique<TMainForm>(nullptr, s.Carpeta()); }
     void Idioma(const char* codigo)
     {
@@ -30,6 +36,7 @@ protected:
         texto.replace(texto.find("Idioma=es"), 9, std::string("Idioma=") + codigo);
         kvrtest::WriteFile(s.Comun() / "idiomaComun.ini", texto);
     }
+    kvrtest::TempDir runtime;
     SuiteTemporal s;
 };
 
