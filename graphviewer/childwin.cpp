@@ -378,21 +378,25 @@ void TMDIChild::FormCreate(TObject*)
 
 int TMDIChild::CargarDatos()
 {
+    // The old nodes may be gone already: no handler may act on them while the tree empties.
+    cargando_ = true;
     ListaGraficas->Items->Clear();
+    cargando_ = false;
     if (VentanaNombre && VentanaNombre->Visible)
         VentanaNombre->Close();
     const Textos_Hija& x = Textos_Ventana_Hija;
     const AnsiString fecha = Documento ? Documento->FechaDescarga : AnsiString();
     const AnsiString hora = Documento ? Documento->HoraDescarga : AnsiString();
     Label_FechaDescarga->Caption = x.Label_FechaDescarga + " " + fecha + " " + x.Label_FechaDescarga_cont + " " + hora;
-    MemoDescripcion->Clear();
+    Vaciar_Descripcion();
     int cuenta = 0;
     for (LOG* log = Documento ? Documento->PrimerLOG : nullptr; log; log = log->Siguiente) {
         if (log->Estado != Estado_En_Documento)
             continue;
-        TTreeNode* nodo = ListaGraficas->Items->Add(nullptr, log->Nombre);
+        // Nodes know their document items: names may repeat within a document.
+        TTreeNode* nodo = ListaGraficas->Items->AddObject(nullptr, log->Nombre, log);
         for (Grafica* g = log->PrimeraGrafica; g; g = g->Siguiente) {
-            ListaGraficas->Items->AddChild(nodo, g->Nombre);
+            ListaGraficas->Items->AddChildObject(nodo, g->Nombre, g);
             if (g->TrazaHold && Tiene_Traza_Hold(g->Captura.Tipo))
                 g->Vista = "con";
             g->PosicionMarcador = 256;
@@ -411,13 +415,17 @@ int TMDIChild::CargarDatos()
 
 void TMDIChild::ListaGraficasChanging(TObject*, TTreeNode*, bool& AllowChange)
 {
-    GuardarDescripcion();
-    MemoDescripcion->Clear();
     AllowChange = true;
+    if (cargando_)
+        return;
+    GuardarDescripcion();
+    Vaciar_Descripcion();
 }
 
 void TMDIChild::ListaGraficasChange(TObject*, TTreeNode* Node)
 {
+    if (cargando_)
+        return;
     if (!desdeHold_)
         NodoActual = Node;
     desdeHold_ = false;
@@ -441,13 +449,13 @@ void TMDIChild::ListaGraficasChange(TObject*, TTreeNode* Node)
         BotonRenombrar->Caption = x.BotonRenombrar_TZEO;
         BotonEliminar->Hint = x.BotonEliminarH_TZEO;
         BotonRenombrar->Hint = x.BotonRenombrarH_TZEO;
-        if (LOG* log = SeleccionarLOG(Documento, Node->Text))
+        if (auto* log = static_cast<LOG*>(static_cast<void*>(Node->Data)))
             LOGActual = log;
         const AnsiString nombre = LOGActual ? LOGActual->Nombre : AnsiString();
         GroupBox3->Caption = x.GroupBox3_TZEO + " " + nombre;
         Label_NombreLOG->Caption = nombre + ":";
         Label_NombreLOG->Left = LabelDescripcion->Left + LabelDescripcion->Width;
-        MemoDescripcion->Clear();
+        Vaciar_Descripcion();
         Rellenar_Descripcion(LOGActual);
         MemoDescripcion->Enabled = true;
         MemoDescripcion->Color = clWhite;
@@ -463,7 +471,7 @@ void TMDIChild::ListaGraficasChange(TObject*, TTreeNode* Node)
     Image_Marca1->Visible = false;
     Image_Marca2->Visible = false;
     const AnsiString padre = Node->Parent()->Text;
-    GraficaActual = SeleccionarGrafica(Documento, padre, Node->Text);
+    GraficaActual = static_cast<Grafica*>(static_cast<void*>(Node->Data));
     if (!GraficaActual) {
         // The tree and the document are out of step: show nothing of a graph.
         Panel1->Visible = false;
@@ -471,7 +479,7 @@ void TMDIChild::ListaGraficasChange(TObject*, TTreeNode* Node)
         return;
     }
     Marcador.Posicion = GraficaActual->PosicionMarcador;
-    if (LOG* log = SeleccionarLOG(Documento, padre))
+    if (auto* log = static_cast<LOG*>(static_cast<void*>(Node->Parent()->Data)))
         LOGActual = log;
     Label_NombreLOG->Caption = (LOGActual ? LOGActual->Nombre : AnsiString()) + " ";
     Label_NombreLOG->Left = LabelDescripcion->Left + LabelDescripcion->Width;
@@ -486,7 +494,7 @@ void TMDIChild::ListaGraficasChange(TObject*, TTreeNode* Node)
     Pintar();
     InfoAdicional();
     Panel2->Visible = true;
-    MemoDescripcion->Clear();
+    Vaciar_Descripcion();
     Rellenar_Descripcion(LOGActual);
     MemoDescripcion->Enabled = false;
     MemoDescripcion->Color = 0xDFDFDF;
@@ -510,20 +518,21 @@ void TMDIChild::FormCloseQuery(TObject* Sender, bool& CanClose)
         CanClose = false;
         return;
     }
-    const bool conFichero = Modificado && !DeDescarga && FileExists(NombreFichero);
-    if (!conFichero && !DeDescarga)
+    // A changed document is asked about even when its file has gone meanwhile.
+    const bool deFichero = Modificado && !DeDescarga;
+    if (!deFichero && !DeDescarga)
         return;
-    const int respuesta = Mostrar_Mensaje(conFichero ? 9 : 10, Titulo_Informacion, MB_YESNOCANCEL | MB_ICONINFORMATION);
+    const int respuesta = Mostrar_Mensaje(deFichero ? 9 : 10, Titulo_Informacion, MB_YESNOCANCEL | MB_ICONINFORMATION);
     if (respuesta == IDCANCEL) {
         CanClose = false;
         return;
     }
     CanClose = true;
     if (respuesta == IDYES && MainForm) {
-        if (conFichero)
-            MainForm->FileSave1Execute(Sender, this);
-        else
-            MainForm->FileSaveAs1Execute(Sender, this);
+        // The window stays when its document could not be saved.
+        const bool guardado = deFichero && FileExists(NombreFichero) ? MainForm->FileSave1Execute(Sender, this)
+                                                                    : MainForm->FileSaveAs1Execute(Sender, this);
+        CanClose = guardado;
     }
 }
 

@@ -142,7 +142,10 @@ private:
     void Colocar_Simbolo(TImage* simbolo, int k, std::uint8_t s, bool& bandera);
     std::uint8_t Muestra_Vista(int k) const;
     bool Hold_Visible() const;
+    void Vaciar_Descripcion();
     bool desdeHold_ = false;
+    bool cargando_ = false;
+    bool rellenando_ = false;
 };
 
 // Reads the window's language texts from idioma.ini.

@@ -49,13 +49,23 @@ void Quitar_Grafica(LOG* log, Grafica* g)
 
 } // namespace
 
+// The window's own filling of the memo is no change of the document.
 void TMDIChild::Rellenar_Descripcion(const LOG* log)
 {
     if (!log)
         return;
+    rellenando_ = true;
     for (const AnsiString& linea : log->Descripcion)
         if (!linea.IsEmpty() && linea != Linea_Vacia)
             MemoDescripcion->Lines->Add(linea);
+    rellenando_ = false;
+}
+
+void TMDIChild::Vaciar_Descripcion()
+{
+    rellenando_ = true;
+    MemoDescripcion->Clear();
+    rellenando_ = false;
 }
 
 void TMDIChild::GuardarDescripcion()
@@ -65,6 +75,9 @@ void TMDIChild::GuardarDescripcion()
     TStrings* lineas = MemoDescripcion->Lines;
     for (int i = 0; i < 3; ++i) {
         AnsiString linea = i < lineas->Count() ? AnsiString(lineas->Strings[i]) : AnsiString();
+        // A pasted text can bypass the typing rules: a line keeps at most 50 characters.
+        if (linea.Length() > Ancho_Linea_Descripcion)
+            linea = linea.SubString(1, Ancho_Linea_Descripcion);
         LOGActual->Descripcion[i] = linea.IsEmpty() ? Linea_Vacia : linea;
     }
 }
@@ -100,7 +113,8 @@ void TMDIChild::MemoDescripcionKeyPress(TObject*, char& Key)
 
 void TMDIChild::MemoDescripcionChange(TObject*)
 {
-    Modificado = true;
+    if (!rellenando_)
+        Modificado = true;
 }
 
 void TMDIChild::MemoDescripcionExit(TObject*)
@@ -148,6 +162,9 @@ void TMDIChild::BotonEliminarClick(TObject*)
     if (cerrar) {
         if (!NombreFichero.empty() && FileExists(NombreFichero))
             DeleteFile(NombreFichero);
+        // The user removed the whole document: nothing is left to save.
+        if (!DeDescarga)
+            Modificado = false;
         Eliminando = false;
         Close();
         return;

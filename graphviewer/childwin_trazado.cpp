@@ -157,6 +157,10 @@ void TMDIChild::Etiquetas_Trazado()
                 Image_Marca2->Left = Label_DerechaArriba->Left - Image_Marca2->Width - 2;
             }
         }
+    } else {
+        // A kind this program does not know: no texts of the graph shown before.
+        for (TLabel* l : {Label_IzquierdaArriba, Label_IzquierdaAbajo, Label_DerechaArriba, Label_DerechaAbajo})
+            l->Caption = "";
     }
 
     const int r = static_cast<int>(std::trunc(D.OffsetUnidad));

@@ -1,4 +1,6 @@
 // The main window's document commands: open, the chosen download, save, save as.
+#include <filesystem>
+
 #include "graphdata/descarga.h"
 #include "graphdata/plan_canal.h"
 #include "graphviewer/childwin.h"
@@ -13,6 +15,16 @@ namespace {
 AnsiString Carpeta_Utf8(const std::string& ruta)
 {
     return Carpeta_Sin_Separador(FromUtf8(ruta));
+}
+
+// Documents are known by their absolute path, so that "./a.ggr" and "/x/a.ggr" meet.
+std::string Ruta_Absoluta(const std::string& ruta)
+{
+    if (ruta.empty())
+        return ruta;
+    std::error_code e;
+    const std::filesystem::path p = std::filesystem::absolute(ruta, e);
+    return e ? ruta : p.lexically_normal().string();
 }
 
 } // namespace
@@ -32,17 +44,18 @@ void TMainForm::AbrirVentana(int modo, const std::string& texto)
         return;
     }
     Desde_Descarga = false;
-    if (!FileExists(texto)) {
+    const std::string ruta = Ruta_Absoluta(texto);
+    if (!FileExists(ruta)) {
         Mostrar_Mensaje_Simple(22);
         return;
     }
     for (int i = 0; i < MDIChildCount; ++i) {
         TMDIChild* h = Hija(i);
-        if (!h || h->DeDescarga || h->NombreFichero != texto)
+        if (!h || h->DeDescarga || h->NombreFichero != ruta)
             continue;
         Preguntando_Reabrir = true;
         // The path is shown as it is: only the message's own escapes are expanded.
-        const AnsiString pregunta = Expandir_Saltos_Mensaje(3) + FromUtf8(texto) + "' ?";
+        const AnsiString pregunta = Expandir_Saltos_Mensaje(3) + FromUtf8(ruta) + "' ?";
         const int respuesta =
             Application->MessageBox(pregunta, Titulos_Mensajes[Titulo_Confirmacion], MB_YESNO | MB_ICONQUESTION);
         Preguntando_Reabrir = false;
@@ -53,8 +66,8 @@ void TMainForm::AbrirVentana(int modo, const std::string& texto)
         Application->ProcessMessages();
         break;
     }
-    CrearHija(texto);
-    Ruta_Abrir_Graficas = Carpeta_Utf8(texto);
+    CrearHija(ruta);
+    Ruta_Abrir_Graficas = Carpeta_Utf8(ruta);
 }
 
 void TMainForm::CrearHija(const std::string& titulo)
@@ -95,66 +108,60 @@ void TMainForm::CrearHija(const std::string& titulo)
     }
 }
 
-void TMainForm::FileSave1Execute(TObject* Sender, TMDIChild* hija)
+bool TMainForm::FileSave1Execute(TObject* Sender, TMDIChild* hija)
 {
     TMDIChild* h = hija ? hija : Hija_Activa();
     if (!h)
-        return;
+        return false;
     h->GuardarDescripcion();
-    if (h->DeDescarga) {
-        FileSaveAs1Execute(Sender, h);
-        return;
-    }
-    const int escrito = h->GuardarEnFichero(h->NombreFichero);
-    h->Modificado = false;
-    if (escrito == 0)
-        Mostrar_Mensaje(26, Titulo_Aviso, MB_OK | MB_ICONWARNING);
+    if (h->DeDescarga)
+        return FileSaveAs1Execute(Sender, h);
+    return Guardar_En(h, h->NombreFichero);
 }
 
-bool TMainForm::Guardar_Como_En(TMDIChild* h, const std::string& nombre)
+// A document stays modified until it is written.
+bool TMainForm::Guardar_En(TMDIChild* h, const std::string& nombre)
 {
-    const int escrito = h->GuardarEnFichero(nombre);
-    h->Modificado = false;
-    if (escrito == 0)
+    if (h->GuardarEnFichero(nombre) == 0) {
         Mostrar_Mensaje(26, Titulo_Aviso, MB_OK | MB_ICONWARNING);
-    return escrito != 0;
+        return false;
+    }
+    h->Modificado = false;
+    return true;
 }
 
-void TMainForm::FileSaveAs1Execute(TObject*, TMDIChild* hija)
+bool TMainForm::FileSaveAs1Execute(TObject*, TMDIChild* hija)
 {
     TMDIChild* h = hija ? hija : Hija_Activa();
     if (!h)
-        return;
+        return false;
     h->GuardarDescripcion();
     std::string nombre;
     for (;;) {
         if (!SaveDialog1->Execute())
-            return;
-        nombre = SaveDialog1->FileName;
+            return false;
+        nombre = Ruta_Absoluta(SaveDialog1->FileName);
         const bool propio = !h->DeDescarga && nombre == h->NombreFichero;
-        if (FileExists(nombre) && !propio) {
-            if (Mostrar_Mensaje(5, Titulo_Informacion, MB_YESNO | MB_ICONINFORMATION) != IDYES)
-                continue;
-            if (h->NumeroLOGs < 1)
-                break;
-            bool abierto = false;
-            for (int i = 0; i < MDIChildCount; ++i) {
-                TMDIChild* otra = Hija(i);
-                if (otra && otra != h && !otra->DeDescarga && otra->NombreFichero == nombre)
-                    abierto = true;
-            }
-            if (abierto) {
-                Mostrar_Mensaje(25, Titulo_Aviso, MB_OK | MB_ICONWARNING);
-                continue;
-            }
-        } else if (h->NumeroLOGs < 1)
-            break;
-        if (Guardar_Como_En(h, nombre))
+        if (FileExists(nombre) && !propio
+            && Mostrar_Mensaje(5, Titulo_Informacion, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            continue;
+        // Two windows never show the same file.
+        bool abierto = false;
+        for (int i = 0; i < MDIChildCount; ++i) {
+            TMDIChild* otra = Hija(i);
+            if (otra && otra != h && !otra->DeDescarga && otra->NombreFichero == nombre)
+                abierto = true;
+        }
+        if (abierto) {
+            Mostrar_Mensaje(25, Titulo_Aviso, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if (Guardar_En(h, nombre))
             break;
     }
     h->DeDescarga = false;
     h->Caption = FromUtf8(nombre);
-    h->Modificado = false;
     h->NombreFichero = nombre;
     Ruta_Guardar_Graficas = Carpeta_Utf8(nombre);
+    return true;
 }

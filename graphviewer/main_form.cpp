@@ -440,6 +440,10 @@ void TMainForm::RecibirFichero(TMessage& Message)
     if (FicheroPendiente.empty() || Preguntando_Reabrir || Eliminando || Imprimiendo || Renombrando || Descargando
         || Exportando)
         return;
+    // A window held by one of its dialogs counts as busy too.
+    for (int i = 0; i < MDIChildCount; ++i)
+        if (Hija(i) && Hija(i)->Ocupada)
+            return;
     Application->Restore();
     SetFocus();
     Abrir_Pendiente = true;

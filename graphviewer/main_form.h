@@ -91,9 +91,10 @@ public:
     // at the UTF-8 path texto.
     void AbrirVentana(int modo, const std::string& texto);
     void CrearHija(const std::string& titulo);
-    // On the active graph window, or on `hija` when a close query asks.
-    void FileSave1Execute(TObject* Sender, TMDIChild* hija = nullptr);
-    void FileSaveAs1Execute(TObject* Sender, TMDIChild* hija = nullptr);
+    // On the active graph window, or on `hija` when a close query asks; true
+    // when the document was written.
+    bool FileSave1Execute(TObject* Sender, TMDIChild* hija = nullptr);
+    bool FileSaveAs1Execute(TObject* Sender, TMDIChild* hija = nullptr);
 
     // The ten commands that need a graph window.
     void Poner_Comandos_Documento(bool activos);
@@ -113,7 +114,7 @@ private:
     void Leer_Direcciones();
     void Escribir_Configuracion();
     void Enviar_Aviso_Cierre();
-    bool Guardar_Como_En(TMDIChild* hija, const std::string& nombre);
+    bool Guardar_En(TMDIChild* hija, const std::string& nombre);
     std::string carpeta_;
     std::string argumento_;
     std::int32_t ValorAvisoCierre = 0;

@@ -104,14 +104,21 @@ void TVentanaNombre::BotonAceptarClick(TObject*)
     TTreeNode* nodo = h->ListaGraficas->Selected;
     if (!nodo)
         return;
-    const AnsiString escrito = EditNombre->Text;
+    // A pasted name can bypass the key filter; the graph file takes no control characters.
+    AnsiString escrito;
+    const AnsiString pegado = EditNombre->Text;
+    for (int i = 1; i <= pegado.Length(); ++i)
+        if (!Caracter_Prohibido(pegado[i]) && static_cast<unsigned char>(pegado[i]) >= 0x20)
+            escrito += pegado[i];
     const AnsiString recortado = Trim(escrito);
     if (recortado.IsEmpty()) {
         Mostrar_Mensaje_Simple(8);
         return;
     }
     const AnsiString clave = AnsiUpperCase(recortado);
-    if (nodo->Level != 0) {
+    const bool esGrafica = nodo->Level != 0;
+    const AnsiString logDeGrafica = esGrafica && h->LOGActual ? h->LOGActual->Nombre : AnsiString();
+    if (esGrafica) {
         if (!h->LOGActual || !h->GraficaActual)
             return;
         for (Grafica* g = h->LOGActual->PrimeraGrafica; g; g = g->Siguiente)
@@ -140,11 +147,14 @@ void TVentanaNombre::BotonAceptarClick(TObject*)
     h->GraficaActual = nullptr;
     Close();
     h->CargarDatos();
-    for (TTreeNode* n = h->ListaGraficas->Items->GetFirstNode(); n; n = n->GetNext())
-        if (n->Text == escrito) {
+    // The renamed item itself is selected, not another node of the same text.
+    for (TTreeNode* n = h->ListaGraficas->Items->GetFirstNode(); n; n = n->GetNext()) {
+        const bool mismo = esGrafica ? n->Level != 0 && n->Parent()->Text == logDeGrafica : n->Level == 0;
+        if (mismo && n->Text == escrito) {
             h->ListaGraficas->Selected = n;
             break;
         }
+    }
 }
 
 void TVentanaNombre::BotonCancelarClick(TObject*)

@@ -80,6 +80,8 @@ TEST(GraphWindow, LoadingShowsTheTreeAndTheFirstLOG)
     EXPECT_FALSE(h->RadioButton1->Enabled);
     h->Show();
     GrabToPng(h, (kvrtest::OutputDir("graphviewer") / "ventana_grafica.png").string());
+    // Browsing changes nothing the user would be asked to save.
+    EXPECT_FALSE(h->Modificado);
     // The description, moved up when stored back.
     EXPECT_EQ(h->Documento->PrimerLOG->Descripcion[0], AnsiString("Antena"));
     EXPECT_EQ(h->Documento->PrimerLOG->Descripcion[1], AnsiString("\n"));

@@ -1,5 +1,6 @@
 #include "tests/graphviewer/trazeo_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -64,12 +65,15 @@ std::string Trazeo::Configuracion() const
 
 TMDIChild* Trazeo::Abrir(const std::string& ruta)
 {
-    const int antes = principal->MDIChildCount;
+    std::vector<TForm*> antes;
+    for (int i = 0; i < principal->MDIChildCount; ++i)
+        antes.push_back(principal->MDIChildren(i));
     principal->AbrirVentana(0, ruta);
     Procesar();
-    if (principal->MDIChildCount <= antes)
-        return nullptr;
-    return principal->Hija_Activa();
+    for (int i = 0; i < principal->MDIChildCount; ++i)
+        if (std::find(antes.begin(), antes.end(), principal->MDIChildren(i)) == antes.end())
+            return principal->Hija(i);
+    return nullptr;
 }
 
 TMDIChild* Trazeo::Mostrar(Cabecera* documento)
