@@ -2,6 +2,8 @@
 // list of the selected outlet, and loading a .gre file into the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "emulator/datalog_fixture.h"
 #include "meter/arbol_registros.h"
 #include "platform/vcl/dialog_seam.h"
@@ -41,6 +43,15 @@ std::string Gre(const kvrtest::TempDir& dir, const DataLog_Fixture& f, const cha
     const auto ruta = dir / nombre;
     kvrtest::WriteFile(ruta, Fichero_Gre(f));
     return ruta.string();
+}
+
+// The registers as the LOG picker leaves them at the front of the download.
+void Cargar_Descargados(TVentanaMedidas* v, const std::vector<Registro>& registros)
+{
+    std::copy(registros.begin(), registros.end(), Registros_Medidor().begin());
+    v->NumRegistrosDescargados = int(registros.size());
+    v->DescargaMedidor = true;
+    v->RellenarTabla();
 }
 
 void Abrir(TVentanaMedidas* v, const std::string& ruta)
@@ -184,10 +195,7 @@ TEST(ArbolRegistros, AnOutletWithoutMeasurementsShowsAnEmptyList)
     Certavo app;
     TVentanaMedidas* v = app.Nuevo(0, 1, false);
     ASSERT_NE(v, nullptr);
-    Registros_Medidor()[0] = R("VACIO", "1");
-    v->NumRegistrosDescargados = 1;
-    v->DescargaMedidor = true;
-    v->RellenarTabla();
+    Cargar_Descargados(v, {R("VACIO", "1")});
     v->ListaRegistros->Items->Item(1)->Selected = true;
     EXPECT_TRUE(v->ListView1->Visible);
     EXPECT_EQ(v->ListView1->Items->Count, 0);
@@ -198,14 +206,9 @@ TEST(ArbolRegistros, ADownloadedListIsTheWindowsOwnCopy)
     Certavo app;
     TVentanaMedidas* v = app.Nuevo(0, 1, false);
     ASSERT_NE(v, nullptr);
-    std::vector<Registro>& medidor = Registros_Medidor();
-    medidor[0] = R("LOG", "1");
-    medidor[1] = R("LOG", "2");
-    v->NumRegistrosDescargados = 2;
-    v->DescargaMedidor = true;
-    v->RellenarTabla();
+    Cargar_Descargados(v, {R("LOG", "1"), R("LOG", "2")});
     EXPECT_FALSE(v->DescargaMedidor);
-    medidor[0] = R("OTRO", "9");
+    Registros_Medidor()[0] = R("OTRO", "9");
     EXPECT_EQ(Texto_Campo(v->Registros[0].NombreLOG), "LOG");
     EXPECT_EQ(Arbol(v->ListaRegistros), (std::vector<std::string>{"LOG", "  1", "  2"}));
 }
@@ -215,13 +218,7 @@ TEST(ArbolRegistros, ABranchMarksTheLogAndItsOutlets)
     Certavo app;
     TVentanaMedidas* v = app.Nuevo(0, 3, false);
     ASSERT_NE(v, nullptr);
-    std::vector<Registro>& medidor = Registros_Medidor();
-    medidor[0] = R("LOG", "1");
-    medidor[1] = R("LOG", "2");
-    medidor[2] = R("OTRO", "1");
-    v->NumRegistrosDescargados = 3;
-    v->DescargaMedidor = true;
-    v->RellenarTabla();
+    Cargar_Descargados(v, {R("LOG", "1"), R("LOG", "2"), R("OTRO", "1")});
     TMenuItem ramal(nullptr);
     ramal.Caption = "Medidas de las tomas correspondientes al ramal 3";
 
@@ -240,4 +237,15 @@ TEST(ArbolRegistros, ABranchMarksTheLogAndItsOutlets)
     EXPECT_EQ(arbol[2].rfind("  2_Ramal3", 0), 0u) << arbol[2];
     EXPECT_EQ(arbol[3], "OTRO");
     EXPECT_EQ(arbol[4], "  1");
+}
+
+TEST(ArbolRegistros, TheShippedSampleOpens)
+{
+    Certavo app;
+    TVentanaMedidas* v = app.Nuevo(0, 2, true);
+    ASSERT_NE(v, nullptr);
+    Abrir(v, std::string(KVR_SOURCE_DIR) + "/suite/KVR_CRTV/Samples/Edificio_ejemplo.gre");
+    EXPECT_EQ(Arbol(v->ListaRegistros),
+              (std::vector<std::string>{"CABECERA ENTRADA", "  E1", "CABECERA SALIDA", "  S1", "RAMAL1 TOMAS", "  0101",
+                                        "  0102", "  0103", "RAMAL2 TOMAS", "  0201", "  0202"}));
 }
