@@ -313,6 +313,7 @@ public:
 protected:
     void SetCaption(const AnsiString& s) override;
     void PlaceWidget() override {}   // the page control places its pages
+    bool PassiveMouse() const override { return true; }
 private:
     friend class TPageControl;
     TPageControl* pc_ = nullptr;
@@ -396,6 +397,7 @@ public:
     void ClientResized() override;
 protected:
     void ChildrenChanged() override { Relayout(); }
+    bool PassiveMouse() const override { return true; }
 private:
     int buttonHeight_ = 22, buttonWidth_ = 23;
     bool relayingOut_ = false;

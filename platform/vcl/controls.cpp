@@ -91,6 +91,8 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
+} // namespace
+
 // Forwards a widget's input to its control.
 class ControlFilter : public QObject {
 public:
@@ -203,10 +205,17 @@ bool ControlFilter::eventFilter(QObject* obj, QEvent* ev)
     default:
         break;
     }
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
+        if (c_->PassiveMouse())
+            eat = true;
+        break;
+    default:
+        break;
+    }
     return eat;
 }
-
-} // namespace
 
 // ---- TControl ----------------------------------------------------------------
 

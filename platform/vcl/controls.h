@@ -99,6 +99,9 @@ protected:
     virtual void PlaceWidget();
     // True when a mouse release over the control counts as a click.
     virtual bool ClickOnMouseUp() const { return true; }
+    // True when the widget does nothing with the mouse itself: its mouse events
+    // end at the control instead of going on to the parent.
+    virtual bool PassiveMouse() const { return false; }
     // The widget placed in the parent (a frame around Widget(), or Widget()).
     virtual QWidget* OuterWidget() const { return widget_; }
 
@@ -121,6 +124,7 @@ protected:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
 private:
+    friend class ControlFilter;
     friend class TWinControl;
     friend class TForm;
     friend class TPageControl;

@@ -18,6 +18,7 @@ public:
 protected:
     void SetCaption(const AnsiString& s) override;
     void ApplyFont() override;
+    bool PassiveMouse() const override { return true; }
 private:
     friend struct PanelPainter;
     TPanelBevel inner_ = bvNone, outer_ = bvRaised;
@@ -34,6 +35,8 @@ public:
     TBrush* const Brush;
     // Library side.
     void PaintOn(QWidget* w);
+protected:
+    bool PassiveMouse() const override { return true; }
 private:
     TShapeType shape_ = stRectangle;
 };
@@ -55,6 +58,8 @@ public:
 
     // Library side.
     void PaintOn(QWidget* w);
+protected:
+    bool PassiveMouse() const override { return true; }
 private:
     void PictureChanged();
     bool stretch_ = false, center_ = false, proportional_ = false, autoSize_ = false;

@@ -135,6 +135,7 @@ protected:
     void ApplyColor() override;
     void PlaceWidget() override;
     TRect AlignArea() const override;
+    bool PassiveMouse() const override { return true; }
 
 private:
     friend class TApplication;

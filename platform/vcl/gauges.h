@@ -20,6 +20,8 @@ public:
     void AddProgress(int n) { Progress = Progress + n; }
     // Library side.
     void PaintOn(QWidget* w);
+protected:
+    bool PassiveMouse() const override { return true; }
 private:
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;

@@ -21,6 +21,7 @@ protected:
     void ApplyFont() override;
     void ApplyColor() override;
     void SetEnabledState(bool on) override;
+    bool PassiveMouse() const override { return true; }
 private:
     void Fit();
     bool autoSize_ = true;
@@ -149,4 +150,5 @@ public:
     explicit TGroupBox(TComponent* AOwner);
 protected:
     void SetCaption(const AnsiString& s) override;
+    bool PassiveMouse() const override { return true; }
 };

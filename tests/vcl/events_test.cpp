@@ -126,6 +126,28 @@ TEST(Events, KeyPressCanDropOrReplaceTheCharacter)
     EXPECT_EQ(down, VK_DELETE);
 }
 
+TEST(Events, MouseOverALabelIsTheLabelsNotTheForms)
+{
+    TForm form(nullptr);
+    auto* label = new TLabel(&form);
+    label->SetBounds(10, 10, 60, 13);
+    label->Caption = "Nivel";
+    form.Show();
+    std::vector<std::string> log;
+    label->OnClick = [&](TObject*) { log.push_back("label click"); };
+    label->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        log.push_back("label down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form.OnClick = [&](TObject*) { log.push_back("form click"); };
+    form.OnMouseMove = [&](TObject*, TShiftState, int, int) { log.push_back("form move"); };
+    guitest::Click(label->Widget(), QPoint(3, 4));
+    guitest::Mouse(label->Widget(), QEvent::MouseMove, Qt::NoButton, QPoint(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"label down 3,4", "label click"}));
+    log.clear();
+    guitest::Click(form.ClientWidget(), QPoint(200, 100));
+    EXPECT_EQ(log, (std::vector<std::string>{"form click"}));
+}
+
 TEST(Events, TimerEnableRestartsTheInterval)
 {
     TTimer timer(nullptr);
