@@ -149,6 +149,13 @@ TForm::TForm(TComponent* AOwner)
     visible_ = false;
     color_ = clBtnFace;
     parentColor_ = false;
+    parentFont_ = false;
+    {
+        TFont standard;   // a form never takes its owner's font
+        inheritingFont_ = true;
+        Font->Assign(standard);
+        inheritingFont_ = false;
+    }
     d_->top = new FormWidget(this);
     d_->top->setAttribute(Qt::WA_QuitOnClose, false);
     d_->client = new ClientArea(this, d_->top);
