@@ -158,3 +158,24 @@ INSTANTIATE_TEST_SUITE_P(Reports, EstadosAsistente,
                                            Config{"SatOneBranch", "con_satelite", 1, true},
                                            Config{"SatThreeBranches", "con_satelite", 3, true}),
                          [](const ::testing::TestParamInfo<Config>& i) { return std::string(i.param.nombre); });
+
+TEST(ComandosInforme, OnlyTheActiveWindowDrivesThem)
+{
+    Crear_Tablas_Referencia(Revision_Tablas::Certavo);
+    certavotest::Certavo app;
+    TVentanaMedidas* terminada = app.Nuevo(0, 1, false);
+    TListItem* fila = terminada->ListaAmplis->Items->Add();
+    fila->Caption = "Digital";
+    TVentanaMedidas* activa = app.Nuevo(0, 1, false);
+    ASSERT_EQ(static_cast<TForm*>(app.principal->ActiveMDIChild), activa);
+
+    // A finished window in the background, rendered again by a cascade or a restore.
+    terminada->PasoAsistente = 1;
+    terminada->PasoEntradaHecho = terminada->PasoSalidaHecho = terminada->PasoFIHecho = 1;
+    terminada->PasoTomasHecho = 1;
+    terminada->FormResize(terminada);
+    EXPECT_TRUE(terminada->PanelInformes->Visible);
+    EXPECT_FALSE(app.principal->ToolButton9->Enabled);
+    EXPECT_FALSE(app.principal->GenerarinformeWord1->Enabled);
+    EXPECT_FALSE(app.principal->ExportaraformatoFenitel1->Enabled);
+}

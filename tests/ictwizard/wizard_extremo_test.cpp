@@ -33,8 +33,9 @@ void Tomas_Del_Ramal(TVentanaMedidas* v, const char* log, int b)
             peor = raiz->Item(i);
     }
     // An outlet takes one role: a LOG's only outlet is named the worst.
-    if (mejor != peor)
+    if (mejor != peor) {
         ASSERT_TRUE(Elegir(v, mejor, "Mejor toma - Ramal " + ramal));
+    }
     ASSERT_TRUE(Elegir(v, peor, "Peor toma - Ramal " + ramal));
 }
 
