@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -382,6 +384,12 @@ void TForm::SetFormStyle(TFormStyle s)
     }
 }
 
+void TForm::SetCaption(const AnsiString& s)
+{
+    caption_ = s;
+    d_->top->setWindowTitle(QStr(s));
+}
+
 void TForm::ChildActivated(TForm* child)
 {
     lastActiveChild_ = child;
@@ -727,11 +735,7 @@ struct TApplication::Impl {
 
 TApplication::TApplication()
     : TComponent(nullptr),
-      Title([this] { return d_->title; }, [this](const AnsiString& v) {
-          d_->title = v;
-          if (qApp)
-              QGuiApplication::setApplicationDisplayName(QStr(v));
-      }),
+      Title([this] { return d_->title; }, [this](const AnsiString& v) { d_->title = v; }),
       Icon(new TIcon),
       Hint([this] { return d_->hint; }, [this](const AnsiString& v) {
           if (v == d_->hint)
@@ -788,8 +792,11 @@ TForm* TApplication::Forms(int i) const { return d_->forms.at(std::size_t(i)); }
 
 void TApplication::Run()
 {
-    if (qApp)
+    if (qApp) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        if (!Icon->Empty())
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Icon->Image())));
+    }
     if (d_->mainForm && !d_->terminated) {
         d_->mainForm->Show();
         QApplication::exec();

@@ -136,6 +136,7 @@ protected:
     void PlaceWidget() override;
     TRect AlignArea() const override;
     bool PassiveMouse() const override { return true; }
+    void SetCaption(const AnsiString& s) override;
 
 private:
     friend class TApplication;

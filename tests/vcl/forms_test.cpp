@@ -134,6 +134,8 @@ TEST(Form, DisabledFormRefusesInputToItsControls)
 TEST(Form, OuterAndClientSize)
 {
     TForm f(nullptr);
+    f.Caption = "Configuraci\xF3n";
+    EXPECT_EQ(f.Widget()->windowTitle(), QString::fromUtf8(u8"Configuración"));
     f.BorderStyle = bsSingle;
     f.Width = 497;
     f.Height = 279;
