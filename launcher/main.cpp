@@ -18,7 +18,7 @@ void Crear(F*& referencia, F* forma)
     Application->FormCreated(forma);
 }
 
-void Arrancar()
+void Arrancar(WindowRegistration* registro)
 {
     const std::string carpeta = ProgramFolder();
     Construir_Rutas(Programa::Principal, carpeta);
@@ -43,12 +43,8 @@ void Arrancar()
     // The order matters: the port dialog parses the port the main window read,
     // and the about box shows the version the splash built.
     Application->CreateForm(MainForm);
-    const auto registro = Registrar_Lanzador(MainForm);
-    if (!registro) {
-        // Another launcher took the title meanwhile.
-        Restaurar_Lanzador();
-        return;
-    }
+    if (registro)
+        Conectar_Lanzador(*registro, MainForm);
     Crear(VentanaConfiguracion, new TVentanaConfiguracion(Application, Programa::Principal,
                                                           MainForm->Imagenes_Configuracion(),
                                                           {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo}));
@@ -64,14 +60,17 @@ void Arrancar()
 int main(int argc, char** argv)
 {
     vcl::Init(argc, argv);
-    // An empty title first, so that this launcher cannot find itself.
+    // An empty title first, so that this launcher cannot find itself; the title
+    // is then claimed in one step, so two launchers started together never both run.
     Application->Title = "";
-    if (Ventana_Existe(Titulo_Lanzador)) {
+    const auto registro = Reservar_Titulo_Lanzador();
+    if (!registro && Ventana_Existe(Titulo_Lanzador)) {
         Restaurar_Lanzador();
         return 0;
     }
+    // Without a registry (no runtime folder) the launcher still runs, unseen by the programs.
     try {
-        Arrancar();
+        Arrancar(registro.get());
     } catch (const std::exception& e) {
         Application->ShowException(e);
         return 1;

@@ -8,16 +8,25 @@ bool Ventana_Existe(const AnsiString& titulo)
     return FindWindowA(titulo, TitleMatch::IgnoreCase);
 }
 
-std::unique_ptr<WindowRegistration> Registrar_Lanzador(TForm* ventana)
+std::unique_ptr<WindowRegistration> Reservar_Titulo_Lanzador()
 {
-    auto registro = WindowRegistration::Claim(Titulo_Lanzador);
-    if (!registro)
-        return registro;
-    registro->OnMessage([ventana](const CopyData& m) { Entregar_Mensaje(ventana, m); });
-    registro->OnRestore([ventana] {
+    return WindowRegistration::Claim(Titulo_Lanzador);
+}
+
+void Conectar_Lanzador(WindowRegistration& registro, TForm* ventana)
+{
+    registro.OnMessage([ventana](const CopyData& m) { Entregar_Mensaje(ventana, m); });
+    registro.OnRestore([ventana] {
         if (ventana->WindowState == wsMinimized)
             ventana->WindowState = wsNormal;
     });
+}
+
+std::unique_ptr<WindowRegistration> Registrar_Lanzador(TForm* ventana)
+{
+    auto registro = Reservar_Titulo_Lanzador();
+    if (registro)
+        Conectar_Lanzador(*registro, ventana);
     return registro;
 }
 

@@ -11,9 +11,14 @@ class TForm;
 // True while a program runs under that title (case-blind).
 bool Ventana_Existe(const AnsiString& titulo);
 
-// Claims the launcher's title for the running launcher: its main window receives
-// the closing notices and the restore requests while the claim lives. Null when
-// another launcher holds the title.
+// Claims the launcher's title for the running launcher, at once and atomically, so
+// that of two launchers started together only one goes on. Null when another
+// launcher holds the title.
+std::unique_ptr<WindowRegistration> Reservar_Titulo_Lanzador();
+// From then on the main window receives the closing notices and the restore
+// requests, while the claim lives.
+void Conectar_Lanzador(WindowRegistration& registro, TForm* ventana);
+// Both at once.
 std::unique_ptr<WindowRegistration> Registrar_Lanzador(TForm* ventana);
 
 // Asks the launcher holding the title to restore itself if minimised; it is not
