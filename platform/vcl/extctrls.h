@@ -65,7 +65,7 @@ private:
     bool stretch_ = false, center_ = false, proportional_ = false, autoSize_ = false;
 };
 
-// Setting Enabled to true, Interval or OnTimer restarts the count.
+// Setting Enabled (to true) or Interval restarts the count.
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);

@@ -1,5 +1,6 @@
 // Forms: close query then close action, modal loops through the dialog seam,
 // deferred frees, disabled forms, MDI frames.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -90,6 +91,25 @@ TEST(Form, NestedModalLoopsThroughTheSeam)
     EXPECT_EQ(d.shows, 1);
     EXPECT_FALSE(d.Visible);
     EXPECT_EQ(script.Seen().at(1).Flags, MB_YESNO | MB_ICONQUESTION);
+}
+
+TEST(DialogScript, UnscriptedOrMismatchedDialogsFailWithTheirText)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            vcltest::DialogScript script;
+            EXPECT_EQ(Application->MessageBox("Puerto ocupado", "Aviso", MB_YESNO), IDNO);
+        },
+        "unscripted message box \"Aviso\": \"Puerto ocupado\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            vcltest::DialogScript script;
+            script.Message("Otro texto", "Aviso", IDYES);
+            Application->MessageBox("Puerto ocupado", "Aviso", MB_OK);
+        },
+        "got message box \"Aviso\": \"Puerto ocupado\"");
+    EXPECT_NONFATAL_FAILURE({ vcltest::DialogScript script; script.OpenFile("/tmp/a.gre"); },
+                            "never came");
 }
 
 TEST(Form, RealModalLoopEndsOnModalResultAndOnClose)
