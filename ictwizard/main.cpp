@@ -2,6 +2,7 @@
 #include "common/about.h"
 #include "common/conexion.h"
 #include "common/configuracion.h"
+#include "common/imagenes.h"
 #include "common/rutas.h"
 #include "common/splash.h"
 #include "ictwizard/principal.h"
@@ -39,10 +40,16 @@ ImagenesConexion Imagenes_Conexion(const TVentanaPrincipal* v)
     return i;
 }
 
-ImagenesAbout Imagenes_About(const TVentanaPrincipal* v)
+ImagenesAbout Imagenes_About(TVentanaPrincipal* v)
 {
+    auto* lista = new TImageList(v);
+    lista->Width = 373;
+    lista->Height = 390;
+    TBitmap dibujo;
+    if (Cargar_Imagen(&dibujo, v->Carpeta() + "About.bmp"))
+        lista->Add(&dibujo);
     ImagenesAbout i;
-    i.Principal = {v->ImageList1, 13};
+    i.Principal = {lista, 0};
     i.Comentarios = v->Carpeta() + "Imagenes/Comentarios.png";
     return i;
 }

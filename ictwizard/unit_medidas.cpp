@@ -1,5 +1,6 @@
 #include "ictwizard/unit_medidas.h"
 
+#include "common/imagenes.h"
 #include "ictwizard/principal.h"
 #include "ictwizard/ventana_macros.h"
 #include "platform/vcl/cp1252.h"
@@ -167,6 +168,8 @@ void TVentanaMedidas::Crear_Pagina_Medidor()
     Image3->SetBounds(256, 76, 377, 241);
     Image3->Stretch = true;
     Image3->Center = true;
+    if (auto* principal = dynamic_cast<TVentanaPrincipal*>(Owner()))
+        Cargar_Imagen(Image3->Picture, principal->Carpeta() + "Imagenes/Medidor.png");
 
     ListaRegistros = new TTreeView(TabSheet8);
     ListaRegistros->SetBounds(10, 24, 207, 373);

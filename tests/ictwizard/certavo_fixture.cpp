@@ -12,6 +12,9 @@ Certavo::Certavo(const std::string& configuracion)
 {
     std::filesystem::create_directories(dir / "Comun");
     std::filesystem::create_directories(dir / "KVR_CRTV" / "Samples");
+    // The shipped pictures, so that the windows look as installed.
+    std::filesystem::copy(std::string(KVR_SOURCE_DIR) + "/suite/KVR_CRTV/Imagenes", dir / "KVR_CRTV" / "Imagenes",
+                          std::filesystem::copy_options::recursive);
     kvrtest::WriteFile(dir / "Comun" / "Configuracion.ini", configuracion);
     kvrtest::WriteFile(dir / "Comun" / "FicheroURL.ini",
                        "[VOLMARK]\r\nESPurl1=https://uno.example/\r\nESPurl2=https://dos.example/\r\n");

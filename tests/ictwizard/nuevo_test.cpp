@@ -4,6 +4,7 @@
 
 #include "tests/ictwizard/certavo_fixture.h"
 #include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/grab.h"
 
 using namespace certavotest;
 using kvrtest::U8;
@@ -188,4 +189,6 @@ TEST(Nuevo, NewWindowShowsThePictureAndWaitsForAList)
     EXPECT_TRUE(app.principal->Cascada1->Enabled);
     EXPECT_TRUE(app.principal->Minimizartodas1->Enabled);
     EXPECT_TRUE(app.principal->ToolButton2->Enabled);
+    EXPECT_TRUE(GrabToPng(app.principal, (kvrtest::OutputDir("ictwizard") / "principal_nuevo.png").string()));
+    EXPECT_TRUE(GrabToPng(VentanaRamales, (kvrtest::OutputDir("ictwizard") / "caracteristicas_informe.png").string()));
 }
