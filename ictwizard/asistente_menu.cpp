@@ -34,10 +34,14 @@ void TVentanaMedidas::Arreglar_PopUp(int nivel, bool ramal)
     if (nivel == 0) {
         const bool paso5 = hastaSalida && PasoFIHecho == 1 && PasoTomasHecho == 0;
         ListaRegistros->PopupMenu = paso5 ? PopupMenu1 : nullptr;
-        if (!ramal)
-            for (int b = 1; b <= NumRamales; ++b)
-                Nuevo_Item_PopUp("Medidas de las tomas correspondientes al ramal " + IntToStr(b),
-                                 &TVentanaMedidas::ComboBox_RamalChange);
+        if (ramal) {
+            // A LOG assigned to a branch offers nothing; an empty menu is not shown.
+            ListaRegistros->PopupMenu = nullptr;
+            return;
+        }
+        for (int b = 1; b <= NumRamales; ++b)
+            Nuevo_Item_PopUp("Medidas de las tomas correspondientes al ramal " + IntToStr(b),
+                             &TVentanaMedidas::ComboBox_RamalChange);
         return;
     }
     if (nivel != 1)

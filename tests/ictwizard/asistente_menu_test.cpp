@@ -107,7 +107,7 @@ TEST(MenuArbol, ItemsForEachStateAndNode)
     }
 }
 
-TEST(MenuArbol, AssignedLogShowsAnEmptyMenuAndNoSelectionBuildsNone)
+TEST(MenuArbol, AssignedLogShowsNoEmptyMenuAndNoSelectionBuildsNone)
 {
     Crear_Tablas_Referencia(Revision_Tablas::Certavo);
     certavotest::Certavo app;
@@ -115,7 +115,7 @@ TEST(MenuArbol, AssignedLogShowsAnEmptyMenuAndNoSelectionBuildsNone)
     Poner_Paso(v, Paso5);
     Arbol(v, "LOG_Ramal1", "T1", false);
     Menu(v);
-    EXPECT_EQ(v->ListaRegistros->PopupMenu, v->PopupMenu1);
+    EXPECT_EQ(v->ListaRegistros->PopupMenu, nullptr);
     EXPECT_EQ(v->PopupMenu1->Items->Count, 0);
 
     // A right click before anything is selected only empties the menu.
