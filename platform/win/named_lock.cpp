@@ -1,4 +1,5 @@
 #include "platform/win/named_lock.h"
+#include "platform/win/window_registry.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,13 +36,6 @@ std::map<std::pair<std::string, pid_t>, std::unique_ptr<NamedLock::Shared>>& Reg
 pid_t currentPid = getpid();
 const int forkHandler = pthread_atfork(nullptr, nullptr, [] { currentPid = getpid(); });
 
-std::string RuntimeFolder()
-{
-    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
-        return std::string(x) + "/kvr";
-    return "/tmp/kvr-" + std::to_string(getuid());
-}
-
 } // namespace
 
 std::string NamedLock::PathFor(const std::string& name)
@@ -50,13 +44,15 @@ std::string NamedLock::PathFor(const std::string& name)
     for (char& c : safe)
         if (c == '/' || c == '\0')
             c = '_';
-    return RuntimeFolder() + "/" + safe + ".lock";
+    // The registry's folder checks apply: a folder another user made first must
+    // not let them hold our port.
+    const std::string folder = UserRuntimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + safe + ".lock";
 }
 
 NamedLock::NamedLock(const std::string& name) : path_(PathFor(name))
 {
-    const std::string folder = path_.substr(0, path_.rfind('/'));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (path_.empty())
         return;
     valid_ = State() != nullptr;
 }
