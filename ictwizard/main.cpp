@@ -59,7 +59,11 @@ void Arrancar()
     const std::string carpeta = ProgramFolder();
     Iniciar_Certavo(carpeta);
     Application->Title = Titulo_Certavo;
-    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Certavo, carpeta));
+    // The shared folder's help, or the copy beside the program.
+    std::string ayuda = Fichero_Ayuda(Programa::Certavo, carpeta);
+    if (!FileExists(ayuda))
+        ayuda = carpeta + "Ayuda/AYUDA_Certavo.html";
+    Application->HelpFile = FromUtf8(ayuda);
     Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
     Application->Initialize();
 

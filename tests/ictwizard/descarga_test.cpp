@@ -306,3 +306,12 @@ TEST_F(Descarga, AMemoryBlockThatKeepsFailingEndsTheDownloadSlow)
     Esperar_Fin();
     EXPECT_FALSE(VentanaMacros->Visible);
 }
+
+TEST_F(Descarga, AnExceptionMidDownloadStillRestoresEverything)
+{
+    setenv("KVR_COM1", (app->dir / "no-existe").c_str(), 1);
+    Aviso_Puerto_No_Disponible = [] { throw Exception("fallo inesperado"); };
+    EXPECT_THROW(v->BitBtn1Click(nullptr), Exception);
+    Aviso_Puerto_No_Disponible = nullptr;
+    Esperar_Fin();
+}

@@ -219,3 +219,29 @@ TEST(Principal, TheReplyTimerEndsAWait)
     EXPECT_TRUE(Tiempo_Agotado);
     EXPECT_FALSE(app.principal->Temporizador2->Enabled);
 }
+
+TEST(Principal, WebItemsOpenOnlyWebAddresses)
+{
+    std::vector<std::string> abiertos;
+    const DesktopOpener anterior = SetDesktopOpener([&](const std::string& t) {
+        abiertos.push_back(t);
+        return true;
+    });
+    {
+        Certavo app;
+        app.principal->Norvaneenlaweb1Click(nullptr);
+        app.principal->Medidordecampo1Click(nullptr);
+        app.principal->Plandor301Click(nullptr);
+    }
+    {
+        // An address of the settings file that names a local file is not opened.
+        Certavo app;
+        kvrtest::WriteFile(app.dir / "Comun" / "FicheroURL.ini", "[VOLMARK]\r\nESPurl1=file:///etc/passwd\r\n");
+        delete app.principal;
+        app.principal = new TVentanaPrincipal(nullptr, app.Carpeta_Programa());
+        app.principal->Medidordecampo1Click(nullptr);
+        app.principal->Plandor301Click(nullptr);
+    }
+    SetDesktopOpener(anterior);
+    EXPECT_EQ(abiertos, (std::vector<std::string>{Web_Fabricante, "https://uno.example/", "https://dos.example/"}));
+}
