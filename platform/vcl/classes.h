@@ -109,9 +109,10 @@ public:
     void SetText(const AnsiString& text);
 
     // Indexed access: `Items->Strings[2] = "x"`, `AnsiString s = Lines->Strings[0]`.
-    class StringRef {
+    class StringRef : public TextReadOps<StringRef> {
     public:
         StringRef(TStrings* l, int i) : l_(l), i_(i) {}
+        AnsiString Get() const { return l_->Get(i_); }
         operator AnsiString() const { return l_->Get(i_); }
         AnsiString operator()() const { return l_->Get(i_); }
         StringRef& operator=(const AnsiString& s) { l_->Put(i_, s); return *this; }

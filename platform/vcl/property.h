@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/vcl/ansistring.h"
+
 template <class E>
 class Set;
 
@@ -16,8 +18,36 @@ template <class T> struct SetElement { using type = NoElement; };
 template <class E> struct SetElement<Set<E>> { using type = E; };
 } // namespace vcl_detail
 
+// Read-only text operations on anything whose Get() gives an AnsiString, so that
+// `Edit1->Text.Length()` and `Lines->Strings[i].Trim()` read like the original.
+template <class Derived>
+class TextReadOps {
+public:
+    int Length() const { return Self().Get().Length(); }
+    bool IsEmpty() const { return Self().Get().IsEmpty(); }
+    int Pos(const AnsiString& sub) const { return Self().Get().Pos(sub); }
+    AnsiString SubString(int index, int count) const { return Self().Get().SubString(index, count); }
+    AnsiString Trim() const { return Self().Get().Trim(); }
+    AnsiString UpperCase() const { return Self().Get().UpperCase(); }
+    AnsiString LowerCase() const { return Self().Get().LowerCase(); }
+    int ToInt() const { return Self().Get().ToInt(); }
+    int ToIntDef(int def) const { return Self().Get().ToIntDef(def); }
+    double ToDouble() const { return Self().Get().ToDouble(); }
+    char operator[](int i) const { return Self().Get()[i]; }
+private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+};
+
 template <class T>
-class Property {
+class Property;
+
+namespace vcl_detail {
+template <class T> struct PropertyExtras {};
+template <> struct PropertyExtras<AnsiString> : TextReadOps<Property<AnsiString>> {};
+} // namespace vcl_detail
+
+template <class T>
+class Property : public vcl_detail::PropertyExtras<T> {
 public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;

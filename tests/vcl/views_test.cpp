@@ -140,6 +140,8 @@ TEST(Memo, LinesSplitOnBreaksAndMaxLengthCountsTwoPerBreak)
     m->Lines->Strings[1] = "a\r\nb";
     EXPECT_EQ(m->Lines->Count(), 3);
     EXPECT_EQ(AnsiString(m->Lines->Strings[2]), "b");
+    EXPECT_EQ(m->Lines->Strings[0].Length(), 3);
+    EXPECT_EQ(m->Text.Pos("dos"), 0) << "the second line was replaced";
     m->Text = "sin salto";
     m->Lines->Add("otra");
     EXPECT_EQ(AnsiString(m->Text), "sin salto\r\notra");
