@@ -11,7 +11,7 @@ AnsiString Titulos_Mensajes[3];
 TColor Paleta_Colores[14] = {0x00FF00, 0x00FFFF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x0A92F5,
                              0x00FFFF, 0xFF0000, 0x00FFFF, 0x800000, 0xFF00FF, 0x00E8E8, 0x0080FF};
 
-bool Descargando = false, Exportando = false, Imprimiendo = false, Renombrando = false, Eliminando = false,
+bool Exportando = false, Imprimiendo = false, Renombrando = false, Eliminando = false,
      Preguntando_Reabrir = false;
 bool Abrir_Pendiente = false, Desde_Descarga = false, Mostrar_Aviso_Conexion = false;
 

@@ -4,6 +4,7 @@
 // One instance for every window of the program.
 #include <string>
 
+#include "graphdata/ventana_descarga.h"  // Descargando
 #include "platform/vcl/ansistring.h"
 #include "platform/vcl/graphics.h"
 
@@ -19,7 +20,7 @@ extern AnsiString Titulos_Mensajes[3];
 enum { Titulo_Informacion = 0, Titulo_Confirmacion = 1, Titulo_Aviso = 2 };
 extern TColor Paleta_Colores[14];
 
-extern bool Descargando, Exportando, Imprimiendo, Renombrando, Eliminando, Preguntando_Reabrir;
+extern bool Exportando, Imprimiendo, Renombrando, Eliminando, Preguntando_Reabrir;
 extern bool Abrir_Pendiente, Desde_Descarga, Mostrar_Aviso_Conexion;
 
 // UTF-8 path of idioma.ini beside the program.

@@ -63,6 +63,9 @@ void Arrancar(const std::string& argumento)
     });
 
     AboutBox = Crear(new TAboutBox(Application));
+    TBitmap glifo;
+    MainForm->Lista_Descargar->GetBitmap(0, &glifo);
+    VentanaDescargaGraficas = Crear(new TVentanaDescargaGraficas(Application, Fichero_Idioma, &glifo));
     VentanaNombre = Crear(new TVentanaNombre(Application));
     ImagenesConfiguracion ic;
     ic.Paginas = MainForm->ImageList1;
@@ -76,6 +79,7 @@ void Arrancar(const std::string& argumento)
         Application, Programa::Trazeo,
         {{MainForm->Lista_ImagenesT, 4}, {MainForm->Lista_ImagenesT, 3}, {MainForm->Lista_Aceptar, 0}},
         Fichero_IdiomaComun, Fichero_Configuracion));
+    HVentanaEspera = Crear(new THVentanaEspera(Application, Fichero_IdiomaComun));
     Application->Run();
 }
 

@@ -21,7 +21,6 @@ TForm* AboutBox = nullptr;
 TForm* VentanaAviso = nullptr;
 TForm* VentanaConfiguracion = nullptr;
 TForm* VentanaConexion = nullptr;
-std::function<void()> Descargar_Graficas_Medidor;
 std::function<void()> Quitar_Splash;
 
 namespace {
@@ -94,12 +93,21 @@ TMainForm::TMainForm(TComponent* AOwner, const std::string& carpeta, const std::
             Temporizador->Enabled = true;
     };
     Aviso_Puerto_No_Disponible = [] { Mostrar_Mensaje(11, Titulo_Aviso, MB_OK | MB_ICONWARNING); };
+    Entorno.Mensaje = [](int slot, int flags) { return Mostrar_Mensaje(slot, Titulo_Aviso, flags); };
+    Entorno.Mensaje_Simple = [](int slot) { Mostrar_Mensaje_Simple(slot); };
+    Entorno.TocarPrincipal = [this](bool activar) { TocarPrincipal(activar); };
+    Entorno.AbrirVentana = [this](const std::string& fechaHora) { AbrirVentana(1, fechaHora); };
+    Entorno.Leer_Puerto = [] {
+        TextoPuerto = TIniFile(Fichero_Configuracion).ReadString("VARIOS", "Puerto", "");
+        NumeroPuerto = Numero_De_Puerto(TextoPuerto);
+    };
 }
 
 TMainForm::~TMainForm()
 {
     Temporizador_Respuesta = nullptr;
     Aviso_Puerto_No_Disponible = nullptr;
+    Entorno = Entorno_Descarga();
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -469,8 +477,8 @@ void TMainForm::ToolButton_DescargarClick(TObject*)
 {
     Descargando = true;
     TocarPrincipal(false);
-    if (Descargar_Graficas_Medidor)
-        Descargar_Graficas_Medidor();
+    if (VentanaDescargaGraficas && HVentanaEspera)
+        VentanaDescargaGraficas->Descargar_Graficas();
     else {
         Descargando = false;
         TocarPrincipal(true);

@@ -127,7 +127,5 @@ extern TForm* AboutBox;
 extern TForm* VentanaAviso;
 extern TForm* VentanaConfiguracion;
 extern TForm* VentanaConexion;
-// Runs the graph download (set by the program's start-up).
-extern std::function<void()> Descargar_Graficas_Medidor;
 // Frees the splash (set while one is up).
 extern std::function<void()> Quitar_Splash;
