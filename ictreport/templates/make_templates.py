@@ -72,14 +72,24 @@ def cell(text, width, title):
             f'{para(text, bold=title, size=16, align="center")}</w:tc>')
 
 
+def widths(titles):
+    """The value columns, which the report multiplies, narrower than the others."""
+    values = sum(1 for t in titles if t.startswith("{Tit"))
+    if len(titles) == 2:
+        return [2400, 2400]
+    if values == 0:
+        return [TEXT_WIDTH // len(titles)] * len(titles)
+    return [1500] * (len(titles) - values) + [1100] * values
+
+
 def table(titles, data):
-    width = TEXT_WIDTH // len(titles) if len(titles) > 3 else 2400
+    cols = widths(titles)
     borders = "".join(f'<w:{b} w:val="single" w:sz="4" w:space="0" w:color="000000"/>'
                       for b in ("top", "left", "bottom", "right", "insideH", "insideV"))
-    grid = "".join(f'<w:gridCol w:w="{width}"/>' for _ in titles)
-    rows = "".join(f"<w:tr>{''.join(cell(t, width, title) for t in texts)}</w:tr>"
+    grid = "".join(f'<w:gridCol w:w="{w}"/>' for w in cols)
+    rows = "".join(f"<w:tr>{''.join(cell(t, w, title) for t, w in zip(texts, cols))}</w:tr>"
                    for texts, title in ((titles, True), (data, False)))
-    return (f'<w:tbl><w:tblPr><w:tblW w:w="{width * len(titles)}" w:type="dxa"/><w:tblBorders>{borders}'
+    return (f'<w:tbl><w:tblPr><w:tblW w:w="{sum(cols)}" w:type="dxa"/><w:tblBorders>{borders}'
             f'</w:tblBorders><w:tblLayout w:type="fixed"/></w:tblPr><w:tblGrid>{grid}</w:tblGrid>{rows}</w:tbl>')
 
 

@@ -178,4 +178,92 @@ TEST_F(InformeWord, AmplifierRowsPairsAndShades)
     EXPECT_EQ(r.Relleno(1, 5), "FFFFFF");
 }
 
+
+TEST_F(InformeWord, TitlesOfIfAndBerTables)
+{
+    struct Caso { int tipo; bool sat; int n; int fi, bert, bers; const char *fi1, *fi2, *ber2, *berUltimo, *sat2; } casos[] = {
+        {0, false, 1, 3, 4, 0, "Mejor toma", "Peor toma", "Peor toma", "Peor toma", nullptr},
+        {0, false, 8, 4, 6, 0, "Mejor Toma\nR1", "Mejor Toma\nR2", "PeorToma R1", "Peor Toma\nR8", nullptr},
+        {0, true, 2, 4, 3, 5, "Mejor Toma R1", "Mejor Toma R2", "PeorToma R1", "Peor Toma\nR2", "Peor toma\nR1"},
+        {1, true, 1, 4, 3, 5, "Mejor toma", "Peor toma", "Peor toma", "Peor toma", "Peor toma"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("n=" + std::to_string(c.n) + (c.sat ? " sat" : ""));
+        Informe r(Construir(Completo(c.tipo, c.sat, c.n), dir / "r.docx"));
+        ASSERT_TRUE(r.Leido());
+        const int v = c.sat ? 4 : 3; // first value column
+        EXPECT_EQ(r.Celda(c.fi, 1, v), c.fi1);
+        EXPECT_EQ(r.Celda(c.fi, 1, v + 1), c.fi2);
+        if (c.n >= 2) { // appended columns always break the line
+            EXPECT_EQ(r.Celda(c.fi, 1, v + 2), c.n == 2 ? "Peor Toma\nR1" : "Mejor Toma\nR3");
+        }
+        EXPECT_EQ(r.Celda(c.bert, 1, 2), c.ber2);
+        EXPECT_EQ(r.Celda(c.bert, 1, c.n + 1), c.berUltimo);
+        EXPECT_EQ(r.Celda(c.bert, 3, c.n + 1), "B" + std::to_string(c.n) + ".1");
+        if (c.bers) {
+            EXPECT_EQ(r.Celda(c.bers, 1, 2), c.sat2);
+            EXPECT_EQ(r.Celda(c.bers, 2, 1), "11000");
+            EXPECT_EQ(r.Celda(c.bers, 3, c.n + 1), "S" + std::to_string(c.n) + ".1");
+        }
+    }
+}
+
+// The second IF table carries on the first one's shades; the satellite one
+// starts again at grey.
+TEST_F(InformeWord, SecondIfTableShades)
+{
+    for (bool sat : {false, true}) {
+        DatosInforme d = Completo(0, sat, 5);
+        d.FI.pop_back(); // one appended row: the first table ends grey
+        Informe r(Construir(d, dir / "r.docx"));
+        ASSERT_TRUE(r.Leido());
+        EXPECT_EQ(r.Relleno(sat ? 5 : 4, 3), "C0C0C0");
+        EXPECT_EQ(r.Relleno(sat ? 6 : 5, 3), sat ? "C0C0C0" : "FFFFFF") << (sat ? "sat" : "no sat");
+    }
+}
+
+// Lists without data: blanks in the placeholder rows, tables as the template has them.
+TEST_F(InformeWord, EmptyListsLeaveBlanksAndTemplateWidths)
+{
+    DatosInforme d = Completo(0, true, 3);
+    d.Tomas.clear();
+    d.FI[0].Caption = "";
+    d.BER.clear();
+    d.BER_sat.clear();
+    Informe r(Construir(d, dir / "r.docx"));
+    ASSERT_TRUE(r.Leido());
+    EXPECT_EQ(r.Columnas(2), 6);
+    EXPECT_EQ(r.Filas(2), 2);
+    EXPECT_EQ(r.Celda(2, 2, 1), " ");
+    EXPECT_EQ(r.Celda(2, 2, 5), " ");
+    EXPECT_EQ(r.Celda(2, 1, 5), "Mejor Toma\nR1");
+    EXPECT_EQ(r.Columnas(4), 5);
+    EXPECT_EQ(r.Filas(4), 2);
+    EXPECT_EQ(r.Celda(4, 2, 1), " ");
+    for (int t : {3, 5}) {
+        EXPECT_EQ(r.Columnas(t), 2);
+        EXPECT_EQ(r.Filas(t), 2);
+        EXPECT_EQ(r.Celda(t, 2, 1), " ");
+        EXPECT_EQ(r.Celda(t, 2, 2), " ");
+    }
+}
+
+TEST_F(InformeWord, CompanyLinesInTheHeaderAndLogoInTheFooter)
+{
+    const fs::path ini = dir / "Configuracion.ini";
+    kvrtest::WriteFile(ini, "[DATOS EMPRESA]\r\nLinea1=Antenas Norte, S.L.\r\nLinea3=C/ Mayor, 5\r\n");
+    const fs::path logo = dir / "ArchivoLOGO.BMP";
+    fs::copy_file(KVR_SOURCE_DIR "/suite/KVR_CRTV/About.bmp", logo);
+    RutasInforme rutas{"", ini.string(), logo.string()};
+    Informe r(Construir(Completo(0, false, 2), dir / "r.docx", rutas));
+    ASSERT_TRUE(r.Leido());
+    EXPECT_EQ(r.Cabecera(0), "Antenas Norte, S.L.");
+    EXPECT_EQ(r.Cabecera(1), "");
+    EXPECT_EQ(r.Cabecera(2), "C/ Mayor, 5");
+    EXPECT_EQ(r.FotosPie(), 1);
+
+    fs::remove(logo);
+    Informe sin(Construir(Completo(0, false, 2), dir / "s.docx", rutas));
+    EXPECT_EQ(sin.FotosPie(), 0);
+}
 } // namespace
