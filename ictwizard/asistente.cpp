@@ -4,6 +4,7 @@
 
 #include "ictwizard/tablas_filas.h"
 #include "ictwizard/unit_medidas.h"
+#include "meter/registro.h"
 #include "platform/vcl/sysutils.h"
 
 namespace {
@@ -100,10 +101,40 @@ TVentanaMedidas::Estado TVentanaMedidas::Estado_Asistente() const
     return Estado::Ninguno;
 }
 
+std::vector<AnsiString> TVentanaMedidas::Nombres_Nodos() const
+{
+    std::vector<AnsiString> nombres(std::size_t(ListaRegistros->Items->Count));
+    for (int i = 0; i < NumRegistros && i < int(Registros.size()); ++i) {
+        const Registro& r = Registros[std::size_t(i)];
+        if (r.IndiceNodo < 0 || r.IndiceNodo >= int(nombres.size()))
+            continue;
+        nombres[std::size_t(r.IndiceNodo)] = Texto_Campo(r.NombreToma);
+        if (TTreeNode* log = ListaRegistros->Items->Item(r.IndiceNodo)->Parent())
+            nombres[std::size_t(log->AbsoluteIndex)] = Texto_Campo(r.NombreLOG);
+    }
+    return nombres;
+}
+
+AnsiString TVentanaMedidas::Nombre_Nodo(const TTreeNode* nodo) const
+{
+    if (!nodo)
+        return "";
+    const TTreeNode* toma = nodo->Level == 0 ? nodo->getFirstChild() : nodo;
+    if (!toma)
+        return "";
+    const int indice = toma->AbsoluteIndex;
+    for (int i = 0; i < NumRegistros && i < int(Registros.size()); ++i)
+        if (Registros[std::size_t(i)].IndiceNodo == indice)
+            return Texto_Campo(nodo->Level == 0 ? Registros[std::size_t(i)].NombreLOG
+                                                : Registros[std::size_t(i)].NombreToma);
+    return "";
+}
+
 bool TVentanaMedidas::Hay_Etiqueta(const AnsiString& etiqueta) const
 {
+    const std::vector<AnsiString> nombres = Nombres_Nodos();
     for (int i = 0; i < ListaRegistros->Items->Count; ++i)
-        if (ListaRegistros->Items->Item(i)->Text().Pos(etiqueta) > 0)
+        if (Marcas(ListaRegistros->Items->Item(i)->Text, nombres[std::size_t(i)]).Pos(etiqueta) > 0)
             return true;
     return false;
 }
@@ -313,14 +344,16 @@ void TVentanaMedidas::Limpiar_Tomas()
 bool TVentanaMedidas::QuitarSufijo(const AnsiString& sufijo)
 {
     const int largo = sufijo.Length() + (sufijo == "/ Mejor toma_R" || sufijo == "/ Peor toma_R" ? 1 : 0);
+    const std::vector<AnsiString> nombres = Nombres_Nodos();
     bool cambiado = false;
     for (int i = 0; i < ListaRegistros->Items->Count; ++i) {
         TTreeNode* nodo = ListaRegistros->Items->Item(i);
         AnsiString texto = nodo->Text;
-        const int p = texto.Pos(sufijo);
+        const int inicio = Inicio_Marcas(texto, nombres[std::size_t(i)]);
+        const int p = Marcas(texto, nombres[std::size_t(i)]).Pos(sufijo);
         if (p == 0)
             continue;
-        texto.Delete(p, largo);
+        texto.Delete(inicio + p - 1, largo);
         nodo->Text = texto;
         cambiado = true;
     }

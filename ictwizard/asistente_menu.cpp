@@ -1,4 +1,5 @@
 // The register tree's context menu: which commands each state and node offer.
+#include "ictwizard/tablas_filas.h"
 #include "ictwizard/unit_medidas.h"
 #include "platform/vcl/sysutils.h"
 
@@ -30,6 +31,10 @@ void TVentanaMedidas::Nuevo_Item_PopUp(const AnsiString& caption, void (TVentana
 
 void TVentanaMedidas::Arreglar_PopUp(int nivel, bool ramal)
 {
+    TTreeNode* nodo = ListaRegistros->Selected;
+    // "Ramal" in a LOG's own name does not make it assigned.
+    if (ramal && nodo && nodo->Level == 0)
+        ramal = Marcas(nodo->Text, Nombre_Nodo(nodo)).Pos("_Ramal") > 0;
     const bool hastaSalida = PasoAsistente == 1 && PasoEntradaHecho == 1 && PasoSalidaHecho == 1;
     if (nivel == 0) {
         const bool paso5 = hastaSalida && PasoFIHecho == 1 && PasoTomasHecho == 0;
@@ -46,8 +51,7 @@ void TVentanaMedidas::Arreglar_PopUp(int nivel, bool ramal)
     }
     if (nivel != 1)
         return;
-    TTreeNode* nodo = ListaRegistros->Selected;
-    const bool conRol = nodo && nodo->Text().Pos("/") > 0;
+    const bool conRol = nodo && Marcas(nodo->Text, Nombre_Nodo(nodo)).Pos("/") > 0;
     ListaRegistros->PopupMenu = (conRol || PasoAsistente == -1 || PasoAsistente == 0) ? nullptr : PopupMenu1;
     if (PasoAsistente == 1 && PasoEntradaHecho == 0) {
         Nuevo_Item_PopUp("Entrada amplificadores", &TVentanaMedidas::EntradaAmpli);

@@ -88,3 +88,16 @@ TListItem* Buscar_Fila(TListView* lista, int k, const AnsiString& texto)
     }
     return nullptr;
 }
+
+int Inicio_Marcas(const AnsiString& texto, const AnsiString& nombre)
+{
+    if (!nombre.IsEmpty() && texto.SubString(1, nombre.Length()) == nombre)
+        return nombre.Length() + 1;
+    return 1;
+}
+
+AnsiString Marcas(const AnsiString& texto, const AnsiString& nombre)
+{
+    const int i = Inicio_Marcas(texto, nombre);
+    return texto.SubString(i, texto.Length() - i + 1);
+}

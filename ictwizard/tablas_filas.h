@@ -27,3 +27,8 @@ TListItem* Buscar_Fila(TListView* lista, int k, const AnsiString& texto);
 
 // The branch number of a menu command: the last character of its caption, or 0.
 int Ramal_De(TObject* Sender);
+
+// What was appended to a node's text after its name (the whole text when the
+// text does not begin with the name), and where that part begins (1-based).
+int Inicio_Marcas(const AnsiString& texto, const AnsiString& nombre);
+AnsiString Marcas(const AnsiString& texto, const AnsiString& nombre);

@@ -176,8 +176,10 @@ void TVentanaMedidas::BitBtn3Click(TObject*)
     if (!log)
         return;
     const AnsiString texto = log->Text;
-    const int p = texto.Pos("_Ramal");
-    const AnsiString nombre = p > 0 ? texto.SubString(1, p - 1) : AnsiString();
+    const AnsiString guardado = Nombre_Nodo(log);
+    const int inicio = Inicio_Marcas(texto, guardado);
+    const int p = Marcas(texto, guardado).Pos("_Ramal");
+    const AnsiString nombre = p > 0 ? texto.SubString(1, inicio + p - 2) : AnsiString();
     if (log->Count == 1) {
         TTreeNode* toma = log->Item(0);
         toma->Text = toma->Text + "_M.T._P.T.";
@@ -192,7 +194,7 @@ void TVentanaMedidas::BitBtn3Click(TObject*)
         if (r.IndiceNodo < 0 || r.IndiceNodo >= ListaRegistros->Items->Count)
             continue;
         TTreeNode* nodo = ListaRegistros->Items->Item(r.IndiceNodo);
-        const AnsiString t = nodo->Text;
+        const AnsiString t = Marcas(nodo->Text, Texto_Campo(r.NombreToma));
         if (t.Pos("/ IN") > 0 || t.Pos("/ OUT") > 0 || t.Pos("/ SIM") > 0)
             continue;
         candidatos.push_back(i);

@@ -187,6 +187,10 @@ public:
     void Reiniciar_Por_Amplis_Vacios();
     void Marcar_Toma(TObject* Sender, bool peor);
     AnsiString Referencia_VA(const TListItem* toma) const;
+    // LOG and outlet names are free text and may hold '/', "Ramal" or a tag: the
+    // roles are read only from what the wizard appended after the name.
+    std::vector<AnsiString> Nombres_Nodos() const;   // by absolute index, "" unknown
+    AnsiString Nombre_Nodo(const TTreeNode* nodo) const;
     std::vector<TMenuItem*> MenuRetirado;   // taken out of PopupMenu1, freed at its next rebuilding
     int NumItemsPopUp = 0;
     // --- wizard and result tables: end

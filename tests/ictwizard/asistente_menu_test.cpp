@@ -148,3 +148,41 @@ TEST(QuitarSufijo, FirstOccurrenceInEachNode)
     EXPECT_EQ(log->Text, "LOG_Ramal2");
     EXPECT_EQ(b->Text, "T2/ OUT");
 }
+
+TEST(NombresLibres, NamesHoldingSlashesRamalOrATagStillWork)
+{
+    Crear_Tablas_Referencia(Revision_Tablas::Certavo);
+    certavotest::Certavo app;
+    TVentanaMedidas* v = app.Nuevo(0, 2, false);
+    Abrir_Gre(v, app.dir, "nombres_libres");
+    ASSERT_EQ(certavotest::Arbol(v->ListaRegistros),
+              (std::vector<std::string>{"Ramal2 ALA/B", "  A/B", "  C/ IN", "  D"}));
+    v->BotonSiguiente->Click();   // step 2
+
+    // '/' in an outlet's name is no role
+    Nodo(v, "Ramal2", "A/B")->Selected = true;
+    EXPECT_EQ(Menu(v), (std::vector<std::string>{"Entrada amplificadores"}));
+    ASSERT_TRUE(Elegir(v, Nodo(v, "Ramal2", "A/B"), "Entrada amplificadores"));
+    EXPECT_TRUE(Menu(v).empty());   // now it has one
+    Nodo(v, "Ramal2", "C/ IN")->Selected = true;
+    EXPECT_EQ(Menu(v), (std::vector<std::string>{"Entrada amplificadores"}));
+
+    // the tag comes off the tagged outlet only, never out of a name
+    EXPECT_TRUE(v->QuitarSufijo("/ IN"));
+    EXPECT_EQ(certavotest::Arbol(v->ListaRegistros),
+              (std::vector<std::string>{"Ramal2 ALA/B", "  A/B", "  C/ IN", "  D"}));
+    EXPECT_FALSE(v->QuitarSufijo("/ IN"));
+
+    // a LOG named with "Ramal" can be assigned, and its search takes the outlet named
+    // "C/ IN" (one value each: the later outlet becomes the best)
+    ASSERT_TRUE(Elegir(v, Nodo(v, "Ramal2", "D"), "Entrada amplificadores"));
+    v->BotonSiguiente->Click();
+    v->BotonSiguiente->Click();
+    v->BotonSiguiente->Click();
+    ASSERT_EQ(v->Estado_Asistente(), TVentanaMedidas::Estado::Paso5);
+    ASSERT_TRUE(Elegir(v, Nodo(v, "Ramal2"), "Medidas de las tomas correspondientes al ramal 1"));
+    EXPECT_EQ(certavotest::Arbol(v->ListaRegistros),
+              (std::vector<std::string>{"Ramal2 ALA/B_Ramal1", "  A/B_Ramal1_P.T.", "  C/ IN_Ramal1_M.T.",
+                                        "  D/ IN_Ramal1"}));
+    EXPECT_TRUE(Menu(v).empty());
+}
