@@ -101,16 +101,31 @@ TVentanaMedidas::Estado TVentanaMedidas::Estado_Asistente() const
     return Estado::Ninguno;
 }
 
+// The tree's nodes by absolute index, walked once.
+static std::vector<TTreeNode*> Nodos(const TTreeView* arbol)
+{
+    std::vector<TTreeNode*> nodos;
+    for (TTreeNode* n = arbol->Items->GetFirstNode(); n; n = n->GetNext())
+        nodos.push_back(n);
+    return nodos;
+}
+
 std::vector<AnsiString> TVentanaMedidas::Nombres_Nodos() const
 {
-    std::vector<AnsiString> nombres(std::size_t(ListaRegistros->Items->Count));
+    const std::vector<TTreeNode*> nodos = Nodos(ListaRegistros);
+    std::vector<int> raiz(nodos.size(), -1);
+    for (std::size_t i = 0, r = 0; i < nodos.size(); ++i) {
+        if (nodos[i]->Level == 0)
+            r = i;
+        raiz[i] = int(r);
+    }
+    std::vector<AnsiString> nombres(nodos.size());
     for (int i = 0; i < NumRegistros && i < int(Registros.size()); ++i) {
         const Registro& r = Registros[std::size_t(i)];
-        if (r.IndiceNodo < 0 || r.IndiceNodo >= int(nombres.size()))
+        if (r.IndiceNodo < 0 || r.IndiceNodo >= int(nodos.size()) || nodos[std::size_t(r.IndiceNodo)]->Level != 1)
             continue;
         nombres[std::size_t(r.IndiceNodo)] = Texto_Campo(r.NombreToma);
-        if (TTreeNode* log = ListaRegistros->Items->Item(r.IndiceNodo)->Parent())
-            nombres[std::size_t(log->AbsoluteIndex)] = Texto_Campo(r.NombreLOG);
+        nombres[std::size_t(raiz[std::size_t(r.IndiceNodo)])] = Texto_Campo(r.NombreLOG);
     }
     return nombres;
 }
@@ -132,9 +147,10 @@ AnsiString TVentanaMedidas::Nombre_Nodo(const TTreeNode* nodo) const
 
 bool TVentanaMedidas::Hay_Etiqueta(const AnsiString& etiqueta) const
 {
+    const std::vector<TTreeNode*> nodos = Nodos(ListaRegistros);
     const std::vector<AnsiString> nombres = Nombres_Nodos();
-    for (int i = 0; i < ListaRegistros->Items->Count; ++i)
-        if (Marcas(ListaRegistros->Items->Item(i)->Text, nombres[std::size_t(i)]).Pos(etiqueta) > 0)
+    for (std::size_t i = 0; i < nodos.size(); ++i)
+        if (Marcas(nodos[i]->Text, nombres[i]).Pos(etiqueta) > 0)
             return true;
     return false;
 }
@@ -344,13 +360,14 @@ void TVentanaMedidas::Limpiar_Tomas()
 bool TVentanaMedidas::QuitarSufijo(const AnsiString& sufijo)
 {
     const int largo = sufijo.Length() + (sufijo == "/ Mejor toma_R" || sufijo == "/ Peor toma_R" ? 1 : 0);
+    const std::vector<TTreeNode*> nodos = Nodos(ListaRegistros);
     const std::vector<AnsiString> nombres = Nombres_Nodos();
     bool cambiado = false;
-    for (int i = 0; i < ListaRegistros->Items->Count; ++i) {
-        TTreeNode* nodo = ListaRegistros->Items->Item(i);
+    for (std::size_t i = 0; i < nodos.size(); ++i) {
+        TTreeNode* nodo = nodos[i];
         AnsiString texto = nodo->Text;
-        const int inicio = Inicio_Marcas(texto, nombres[std::size_t(i)]);
-        const int p = Marcas(texto, nombres[std::size_t(i)]).Pos(sufijo);
+        const int inicio = Inicio_Marcas(texto, nombres[i]);
+        const int p = Marcas(texto, nombres[i]).Pos(sufijo);
         if (p == 0)
             continue;
         texto.Delete(inicio + p - 1, largo);
