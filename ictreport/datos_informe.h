@@ -36,3 +36,15 @@ bool EsFilaNivelC(const FilaLista& f);
 bool EsInicioPar(const Lista& l, std::size_t r);
 
 } // namespace ictreport
+
+namespace ictreport {
+
+// The inputs as a measurement window holds them (its members of these names).
+template <class Ventana>
+DatosInforme LeerVentana(const Ventana& v)
+{
+    return LeerDatosInforme(v.NumRamales, v.TipoInforme, v.Satelite, v.ListaAmplis, v.ListaTomas, v.ListaFI,
+                            v.ListaBER, v.ListaBER_sat);
+}
+
+} // namespace ictreport
