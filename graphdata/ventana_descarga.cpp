@@ -28,19 +28,25 @@ AnsiString Texto(const std::string& fichero, const char* seccion, const char* cl
     return TIniFile(fichero).ReadString(seccion, clave, "");
 }
 
+// Both windows stay on top of the main window, centred on it.
+void Estilo_Ventana(TForm* f, TBorderStyle borde, TBorderIcons iconos, int ancho, int alto)
+{
+    f->BorderStyle = borde;
+    f->BorderIcons = iconos;
+    f->FormStyle = fsStayOnTop;
+    f->Position = poMainFormCenter;
+    f->ClientWidth = ancho;
+    f->ClientHeight = alto;
+    f->Color = Color_Fondo;
+    f->Font->Name = "MS Sans Serif";
+    f->Font->Size = 8;
+}
+
 } // namespace
 
 THVentanaEspera::THVentanaEspera(TComponent* AOwner, const std::string& idiomaComun) : TForm(AOwner)
 {
-    BorderStyle = bsDialog;
-    BorderIcons = {};
-    FormStyle = fsStayOnTop;
-    Position = poMainFormCenter;
-    ClientWidth = 300;
-    ClientHeight = 110;
-    Color = Color_Fondo;
-    Font->Name = "MS Sans Serif";
-    Font->Size = 8;
+    Estilo_Ventana(this, bsDialog, {}, 300, 110);
     Caption = "HVentanaEspera";
     Image1 = new TImage(this);
     Image1->SetBounds(12, 12, 42, 42);
@@ -77,19 +83,11 @@ TVentanaDescargaGraficas::TVentanaDescargaGraficas(TComponent* AOwner, const std
                                                    const TBitmap* glifo)
     : TForm(AOwner)
 {
-    BorderStyle = bsSingle;
-    BorderIcons = {biSystemMenu};
-    FormStyle = fsStayOnTop;
-    Position = poMainFormCenter;
-    ClientWidth = 330;
-    ClientHeight = 330;
-    Color = Color_Fondo;
-    Font->Name = "MS Sans Serif";
-    Font->Size = 8;
+    Estilo_Ventana(this, bsSingle, {biSystemMenu}, 330, 330);
     Image1 = new TImage(this);
     Image1->SetBounds(12, 10, 32, 32);
     Label1 = new TLabel(this);
-    Label1->SetBounds(52, 12, 270, 26);
+    Label1->SetBounds(52, 8, 270, 30);
     Label1->WordWrap = true;
     Label1->AutoSize = false;
     Label2 = new TLabel(this);

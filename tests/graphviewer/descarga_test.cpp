@@ -14,6 +14,7 @@
 #include "meter/protocolo.h"
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/grab.h"
 #include "tests/graphviewer/trazeo_fixture.h"
 
 using namespace tztest;
@@ -165,6 +166,7 @@ TEST(GraphDownload, TheChosenLOGsBecomeANewGraphWindow)
         EXPECT_EQ(v->ListView1->SelCount, 0);
         v->ListView1->Items->Item(1)->Selected = true;
         EXPECT_TRUE(v->BotonDescargar->Enabled);
+        GrabToPng(v, (kvrtest::OutputDir("graphviewer") / "descarga.png").string());
         v->BotonDescargarClick(nullptr);
         return mrNone;
     });

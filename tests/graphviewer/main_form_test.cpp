@@ -11,6 +11,7 @@
 #include "graphviewer/globales.h"
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/grab.h"
 #include "platform/win/window_registry.h"
 #include "tests/graphviewer/trazeo_fixture.h"
 
@@ -152,6 +153,7 @@ TEST(MainForm, CommandsNeedAGraphWindow)
     TMDIChild* dos = app.Abrir(Fichero_AB(app.dir, "otro.ggr"));
     ASSERT_NE(dos, nullptr);
     EXPECT_EQ(activos(), std::vector<bool>(10, true));
+    GrabToPng(f, (kvrtest::OutputDir("graphviewer") / "principal.png").string());
     dos->Close();
     app.Procesar();
     EXPECT_EQ(activos(), std::vector<bool>(10, true));

@@ -25,6 +25,8 @@ Trazeo::Trazeo(const Opciones& o)
                        "url1=https://sin.example/\r\n");
     if (!o.idiomaComun.empty())
         kvrtest::WriteFile(dir / "Comun" / "idiomaComun.ini", o.idiomaComun);
+    std::filesystem::create_directory_symlink(std::string(KVR_SOURCE_DIR) + "/suite/KVR_TZ/Imagenes",
+                                              dir / "KVR_TZ" / "Imagenes");
     if (o.idioma)
         std::filesystem::copy_file(std::string(KVR_SOURCE_DIR) + "/suite/KVR_TZ/idioma.ini",
                                    dir / "KVR_TZ" / "idioma.ini");
