@@ -262,6 +262,9 @@ void TForm::PlaceWidget()
         }
         t->move(left_, top_);
     } else {
+        // Placed inside another window: no fixed size of a frame of its own.
+        t->setMinimumSize(0, 0);
+        t->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         t->setGeometry(left_, top_, cw, ch);
     }
     LayoutFrame();

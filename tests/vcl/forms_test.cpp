@@ -244,6 +244,32 @@ TEST_F(Mdi, ActiveChildCascadeAndMinimiseAll)
     EXPECT_EQ(int(frame->MDIChildCount), 1);
 }
 
+TEST(Form, ParentedIntoAnotherWindowAndFreedOnClose)
+{
+    TForm host(nullptr);
+    host.BorderStyle = bsSingle;
+    host.ClientWidth = 600;
+    host.ClientHeight = 400;
+    host.Show();
+    auto* progress = new TForm(&host);
+    progress->BorderStyle = bsNone;
+    progress->Parent = &host;
+    progress->SetBounds(100, 50, 337, 151);
+    bool destroyed = false;
+    progress->OnDestroy = [&](TObject*) { destroyed = true; };
+    progress->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    progress->Show();
+    QWidget* w = progress->Widget();
+    EXPECT_FALSE(w->isWindow());
+    EXPECT_EQ(w->mapTo(host.ClientWidget(), QPoint(0, 0)), QPoint(100, 50));
+    EXPECT_EQ(w->size(), QSize(337, 151));
+    EXPECT_TRUE(w->isVisible());
+    progress->Close();
+    Application->ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(host.ControlCount(), 0);
+}
+
 TEST(Application, ExceptionInAHandlerIsShownNotPropagated)
 {
     TForm f(nullptr);
