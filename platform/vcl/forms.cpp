@@ -256,7 +256,7 @@ void TForm::PlaceWidget()
         if (borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsNone)
             t->setFixedSize(cw, ch);
         else {
-            t->setMinimumSize(0, 0);
+            t->setMinimumSize(std::max(0, minW - 2 * FrameX()), std::max(0, minH - FrameY() + menu));
             t->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             t->resize(cw, ch);
         }

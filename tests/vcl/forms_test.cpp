@@ -165,6 +165,13 @@ TEST(Form, OuterAndClientSize)
     EXPECT_EQ(int(f.Width), 306);
     f.BorderStyle = bsNone;
     EXPECT_EQ(int(f.ClientWidth), 306);
+
+    TForm g(nullptr);
+    g.Constraints->MinWidth = 960;
+    g.Constraints->MinHeight = 594;
+    g.SetBounds(0, 0, 500, 300);
+    EXPECT_EQ(int(g.Width), 960) << "the minimum holds for code too";
+    EXPECT_EQ(int(g.Height), 594);
 }
 
 struct Frame : TForm {
