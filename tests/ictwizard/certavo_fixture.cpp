@@ -1,5 +1,6 @@
 #include "tests/ictwizard/certavo_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tables/tablas_referencia.h"
@@ -10,6 +11,9 @@ namespace certavotest {
 
 Certavo::Certavo(const std::string& configuracion)
 {
+    // Window titles and port locks of these tests stay theirs, whatever else runs.
+    static kvrtest::TempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     std::filesystem::create_directories(dir / "Comun");
     std::filesystem::create_directories(dir / "KVR_CRTV" / "Samples");
     // The shipped pictures, so that the windows look as installed.

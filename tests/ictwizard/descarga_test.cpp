@@ -43,15 +43,13 @@ class Descarga : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The port lock of these tests is theirs alone, for the rest of the run.
-        static kvrtest::TempDir runtime;
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         fixture = Cargar_Fixture_DataLog(Fuente("tests/fixtures/datalog/tres_logs.txt"));
         emu.SetPaced(false);
         emu.LoadBank(25, Imagen_Banco25(fixture));
+        // The suite first: it gives the run its own lock folder.
+        app = std::make_unique<Certavo>("[VARIOS]\r\nPuerto=COM1\r\nPrimeraVez=NO\r\n");
         ASSERT_TRUE(emu.Start());
         setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
-        app = std::make_unique<Certavo>("[VARIOS]\r\nPuerto=COM1\r\nPrimeraVez=NO\r\n");
         v = app->Nuevo(0, 2, true);
         ASSERT_NE(v, nullptr);
     }
