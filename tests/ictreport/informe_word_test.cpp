@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
-#include <regex>
 
 #include "platform/office/word.h"
 #include "platform/vcl/cp1252.h"
@@ -50,6 +51,19 @@ private:
     QJsonArray Tabla(int t) const { return o_["tables"].toArray()[t - 1].toArray(); }
     QJsonObject o_;
 };
+
+// The first "{Name}" left in a text, or "".
+std::string Marcador(const std::string& s)
+{
+    for (std::size_t a = s.find('{'); a != std::string::npos; a = s.find('{', a + 1)) {
+        std::size_t b = a + 1;
+        while (b < s.size() && (std::isalnum(static_cast<unsigned char>(s[b])) || s[b] == '_'))
+            ++b;
+        if (b > a + 1 && b < s.size() && s[b] == '}')
+            return s.substr(a, b - a + 1);
+    }
+    return "";
+}
 
 fs::path Construir(const DatosInforme& d, const fs::path& destino, RutasInforme rutas = {})
 {
@@ -111,7 +125,7 @@ TEST_F(InformeWord, EveryTemplateIsFilledCompletely)
         const DatosInforme d = Completo(c.tipo, c.sat, c.n);
         Informe r(Construir(d, dir / "r.docx"));
         ASSERT_TRUE(r.Leido());
-        EXPECT_FALSE(std::regex_search(r.Todo(), std::regex("\\{[A-Za-z_0-9]+\\}"))) << r.Todo();
+        EXPECT_EQ(Marcador(r.Todo()), "") << r.Todo();
         const int m = std::min(c.n, 4), k = c.n - 4, nivel = d.Satelite ? 3 : 2;
         EXPECT_EQ(r.Filas(c.amp), 1 + int(d.Amplis.size()));
         EXPECT_EQ(r.Columnas(c.out), 4 + 2 * m);
