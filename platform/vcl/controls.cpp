@@ -1,6 +1,8 @@
 #include "platform/vcl/controls.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QTextEdit>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/qt_glue.h"
 
 namespace {
@@ -164,6 +167,16 @@ bool ControlFilter::eventFilter(QObject* obj, QEvent* ev)
         bool dropped = false;
         if (key)
             TApplication::Guard([&] { dropped = wc->DoKeyDown(key, ShiftOf(k->modifiers())); });
+        // Enter and Esc go to the form's default and cancel buttons first, unless
+        // the control wants them itself (a memo, a button).
+        if (!dropped && (key == VK_RETURN || key == VK_ESCAPE) && !qobject_cast<QTextEdit*>(obj)
+            && !qobject_cast<QAbstractButton*>(obj))
+            if (TForm* f = wc->ParentForm())
+                if (TButton* b = f->DialogButton(key == VK_ESCAPE)) {
+                    TApplication::Guard([b] { b->Click(); });
+                    eat = true;
+                    break;
+                }
         char ch = TypedChar(k);
         if (ch) {
             char orig = ch;

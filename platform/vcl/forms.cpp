@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <cstdio>
 
 #include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/qt_glue.h"
 #include "platform/vcl/seam.h"
 
@@ -397,6 +399,16 @@ void TForm::ChildActivated(TForm* child)
 {
     lastActiveChild_ = child;
     TApplication::Guard([child] { child->DoActivate(); });
+}
+
+TButton* TForm::DialogButton(bool cancel) const
+{
+    for (QAbstractButton* q : d_->top->findChildren<QAbstractButton*>()) {
+        auto* b = dynamic_cast<TButton*>(TControl::FromWidget(q));
+        if (b && b->Widget() == q && q->isVisible() && q->isEnabled() && (cancel ? bool(b->Cancel) : bool(b->Default)))
+            return b;
+    }
+    return nullptr;
 }
 
 TCanvas* TForm::Canvas() const { return &d_->canvas; }

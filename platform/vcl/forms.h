@@ -7,6 +7,7 @@
 
 #include "platform/vcl/controls.h"
 
+class TButton;
 class TMainMenu;
 class TMenuItem;
 class QEventLoop;
@@ -114,6 +115,8 @@ public:
 
     void DoCreate();
     bool InModal() const { return modalLoop_ != nullptr; }
+    // The visible, enabled button marked Default (or Cancel), or null.
+    TButton* DialogButton(bool cancel) const;
 
     // Library side.
     QWidget* ClientWidget() const override { return client_; }

@@ -148,6 +148,34 @@ TEST(Events, MouseOverALabelIsTheLabelsNotTheForms)
     EXPECT_EQ(log, (std::vector<std::string>{"form click"}));
 }
 
+TEST(Events, EnterAndEscGoToTheDefaultAndCancelButtonsFirst)
+{
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    auto* memo = new TMemo(&form);
+    auto* ok = new TButton(&form);
+    auto* cancel = new TButton(&form);
+    std::vector<std::string> log;
+    ok->OnClick = [&](TObject*) { log.push_back("ok"); };
+    cancel->OnClick = [&](TObject*) { log.push_back("cancel"); };
+    edit->OnKeyPress = [&](TObject*, char& k) { log.push_back("key " + std::to_string(int(k))); };
+    form.Show();
+    guitest::Key(edit->Widget(), Qt::Key_Return, "\r");
+    EXPECT_EQ(log, (std::vector<std::string>{"key 13"})) << "no default button: the edit gets Enter";
+    log.clear();
+    ok->Default = true;
+    cancel->Cancel = true;
+    guitest::Key(edit->Widget(), Qt::Key_Return, "\r");
+    guitest::Key(edit->Widget(), Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(log, (std::vector<std::string>{"ok", "cancel"}));
+    log.clear();
+    guitest::Key(memo->Widget(), Qt::Key_Return, "\r");
+    EXPECT_TRUE(log.empty()) << "a memo keeps its Enter";
+    ok->Enabled = false;
+    guitest::Key(edit->Widget(), Qt::Key_Return, "\r");
+    EXPECT_EQ(log, (std::vector<std::string>{"key 13"}));
+}
+
 TEST(Events, TimerEnableRestartsTheInterval)
 {
     TTimer timer(nullptr);
