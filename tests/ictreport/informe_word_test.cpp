@@ -280,4 +280,22 @@ TEST_F(InformeWord, CompanyLinesInTheHeaderAndLogoInTheFooter)
     Informe sin(Construir(Completo(0, false, 2), dir / "s.docx", rutas));
     EXPECT_EQ(sin.FotosPie(), 0);
 }
+
+// The shipped templates are what their script makes (edit the script, then run it).
+TEST(PlantillaInforme, ShippedTemplatesMatchTheirScript)
+{
+    kvrtest::TempDir dir;
+    const auto r = officetest::RunTool({"/usr/bin/python3", KVR_SOURCE_DIR "/ictreport/templates/make_templates.py",
+                                        dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* base : {"Plantilla_ICT_Ter", "Plantilla_ICT_Ter_2", "Plantilla_ICT_Sat", "Plantilla_ICT_Sat_2",
+                             "Plantilla_TDT", "Plantilla_TDT_2"}) {
+        const std::string nombre = std::string(base) + ".docx";
+        for (const char* parte : {"word/document.xml", "word/header1.xml", "word/footer1.xml"}) {
+            const std::string hecho = officetest::PartXml(dir / nombre, parte);
+            EXPECT_FALSE(hecho.empty()) << nombre << " " << parte;
+            EXPECT_EQ(hecho, officetest::PartXml(kPlantillas + nombre, parte)) << nombre << " " << parte;
+        }
+    }
+}
 } // namespace
