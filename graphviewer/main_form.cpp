@@ -391,9 +391,12 @@ void TMainForm::FormShow(TObject*)
     }
 }
 
-void TMainForm::FormCloseQuery(TObject*, bool&)
+void TMainForm::FormCloseQuery(TObject*, bool& CanClose)
 {
-    // The graph windows' own close queries decide.
+    // The graph windows' own close queries decide; only a download running in the
+    // message loop of its serial waits keeps the program from ending under it.
+    if (Descargando)
+        CanClose = false;
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&)

@@ -222,10 +222,15 @@ TEST(MainForm, ClosingTellsTheLauncherWhenItRuns)
     std::memcpy(&valor, avisos[0].Bytes.data(), 4);
     EXPECT_EQ(valor, 1);
 
-    // Without the launcher the close still writes the settings.
+    // Without the launcher the close still writes the settings; a running download
+    // keeps the program open.
     Trazeo app;
+    Descargando = true;
     app.principal->Close();
-    EXPECT_TRUE(Contiene(app.Configuracion(), "PrimeraVezTZ=NO"));
+    EXPECT_FALSE(Contiene(app.Configuracion(), "Ruta_Logo="));
+    Descargando = false;
+    app.principal->Close();
+    EXPECT_TRUE(Contiene(app.Configuracion(), "Ruta_Logo="));
 }
 
 TEST(MainForm, QuitarSaltoFinal)
