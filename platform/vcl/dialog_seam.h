@@ -75,6 +75,12 @@ public:
         return Add(vcl::DialogKind::Print, "print dialog", nullptr,
                    [accept](const vcl::DialogRequest&, vcl::DialogAnswer& a) { a.Result = accept ? 1 : 0; });
     }
+    // Accepts the print dialog with the printer writing this PDF file.
+    DialogScript& PrintTo(const std::string& pdf)
+    {
+        return Add(vcl::DialogKind::Print, "print dialog to " + pdf, nullptr,
+                   [pdf](const vcl::DialogRequest&, vcl::DialogAnswer& a) { a.Result = 1; a.FileName = pdf; });
+    }
     // ShowModal of a form with this caption ("" for any): act runs while the form is
     // shown and returns the modal result (mrNone keeps what the form's buttons set).
     DialogScript& Form(const AnsiString& caption, std::function<int(TForm*)> act)

@@ -87,9 +87,14 @@ TEST(PrintDialog, GoesThroughTheSeam)
 {
     TPrintDialog d(nullptr);
     vcltest::DialogScript script;
-    script.Print(false).Print(true);
+    kvrtest::TempDir dir;
+    script.Print(false).PrintTo((dir / "a.pdf").string());
     EXPECT_FALSE(d.Execute());
     EXPECT_TRUE(d.Execute());
+    Printer()->BeginDoc();
+    Printer()->Canvas()->TextOut(0, 0, "x");
+    Printer()->EndDoc();
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.pdf"));
 }
 
 } // namespace
