@@ -246,6 +246,15 @@ TEST(GraphDownload, SilentOrBusyMeter)
     d.Descargar();
     EXPECT_FALSE(Descargando);
     EXPECT_TRUE(d.app.principal->Enabled);
+    // A port that cannot be opened is told by the port opening itself.
+    setenv("KVR_COM9", "/nonexistent/tty", 1);
+    {
+        vcltest::DialogScript s2;
+        s2.Message(Mensaje(11), Titulos_Mensajes[Titulo_Aviso], IDOK);
+        d.Descargar();
+    }
+    EXPECT_FALSE(Descargando);
+    EXPECT_TRUE(d.app.principal->Enabled);
     // The wait window refuses to close only while a download runs.
     Descargando = true;
     bool cerrar = true;
