@@ -245,3 +245,30 @@ TEST(Principal, WebItemsOpenOnlyWebAddresses)
     SetDesktopOpener(anterior);
     EXPECT_EQ(abiertos, (std::vector<std::string>{Web_Fabricante, "https://uno.example/", "https://dos.example/"}));
 }
+
+TEST(Principal, ReportCommandsActOnTheActiveWindow)
+{
+    Certavo app;
+    TVentanaMedidas* otra = app.Nuevo(0, 1, false);
+    TVentanaMedidas* activa = app.Nuevo(1, 2, false);
+    ASSERT_TRUE(otra && activa);
+    activa->SetFocus();
+    Certavo::Procesar();
+    ASSERT_EQ(app.principal->Medidas_Activa(), activa);
+    TListItem* fila = activa->ListaAmplis->Items->Add();
+    fila->Caption = "Digital";
+    for (const char* t : {"-", "Banda IV UHF", "Potencia", "474", "65.5", "101.0"})
+        fila->SubItems->Add(t);
+    const auto terrestre = app.dir / "terrestre.xml";
+    const auto satelite = app.dir / "satelite.xml";
+    {
+        vcltest::DialogScript script;
+        script.MessageContaining("banda terrestre", IDOK).SaveFile(terrestre.string());
+        script.MessageContaining("banda sat", IDOK).SaveFile(satelite.string());
+        script.MessageContaining("Finalizada la exportaci", IDOK);
+        app.principal->ExportaraformatoFenitel1Click(nullptr);
+    }
+    EXPECT_TRUE(Contiene(kvrtest::ReadFile(terrestre), "CAPTACION_Y_DISTRIBUCION_TERRENAL"));
+    EXPECT_TRUE(Contiene(kvrtest::ReadFile(terrestre), "101.0"));
+    EXPECT_TRUE(Contiene(kvrtest::ReadFile(satelite), "CAPTACION_Y_DISTRIBUCION_SATELITE"));
+}
