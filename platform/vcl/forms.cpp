@@ -371,7 +371,10 @@ void TForm::SetFormStyle(TFormStyle s)
         d_->mdi->show();
         LayoutFrame();
     } else if (s == fsMDIChild && !d_->sub) {
-        TForm* frame = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
+        // The owner when it is an MDI frame, else the main form, as the platform has it.
+        TForm* frame = dynamic_cast<TForm*>(Owner());
+        if (!frame || !frame->d_->mdi)
+            frame = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
         if (!frame || !frame->d_->mdi)
             throw Exception("Cannot create form. No MDI forms are currently active");
         mdiParent_ = frame;
