@@ -371,7 +371,7 @@ void TForm::SetFormStyle(TFormStyle s)
         d_->mdi->show();
         LayoutFrame();
     } else if (s == fsMDIChild && !d_->sub) {
-        // The owner when it is an MDI frame, else the main form, as the platform has it.
+        // The frame that owns it, else the main form.
         TForm* frame = dynamic_cast<TForm*>(Owner());
         if (!frame || !frame->d_->mdi)
             frame = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
