@@ -51,16 +51,18 @@ TEST(VentanaAviso, TheTickedBoxSwitchesTheNoticeOffOnlyThroughTheButton)
 
 TEST(VentanaAviso, TextsComeFromTheSuiteLanguageFileWithLineBreaks)
 {
-    Opciones o;
-    o.idiomaComun = IdiomaComun;
-    Trazeo app(o);
-    auto* aviso = TForm::Create<TVentanaAviso>(nullptr);
-    EXPECT_EQ(aviso->Caption, AnsiString("Conexion"));
-    ASSERT_EQ(aviso->Memo1->Lines->Count(), 3);
-    EXPECT_EQ(AnsiString(aviso->Memo1->Lines->Strings[1]), AnsiString("Encienda el medidor."));
-    aviso->Show();
-    GrabToPng(aviso, (kvrtest::OutputDir("graphviewer") / "aviso.png").string());
-    delete aviso;
+    {
+        Opciones o;
+        o.idiomaComun = IdiomaComun;
+        Trazeo app(o);
+        auto* aviso = TForm::Create<TVentanaAviso>(nullptr);
+        EXPECT_EQ(aviso->Caption, AnsiString("Conexion"));
+        EXPECT_EQ(aviso->Memo1->Lines->Count(), 3);
+        EXPECT_EQ(AnsiString(aviso->Memo1->Lines->Strings[1]), AnsiString("Encienda el medidor."));
+        aviso->Show();
+        GrabToPng(aviso, (kvrtest::OutputDir("graphviewer") / "aviso.png").string());
+        delete aviso;
+    }
 
     // Without the file: blank caption and button, empty memo; it still works.
     Trazeo sin;
