@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Draws Trazeo's pictures (our own simple drawings) beside this script.
+# Draws Trazeo's pictures (our own simple drawings) into suite/KVR_TZ/Imagenes.
 # Picture NN of an image list is <list>/NN.png. Run again after changing one.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/../KVR_TZ/Imagenes"
 F=DejaVu-Sans-Bold
 badge() { # size colour letter out
   local s=$1 c=$2 l=$3 o=$4
