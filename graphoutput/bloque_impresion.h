@@ -14,6 +14,7 @@ struct Textos_Impresion {
     AnsiString TextosFijos2;       // without ":"
     AnsiString TextosFijos13_VA, TextosFijos14_VA, TextosFijos13_CN, TextosFijos14_CN; // with ":"
     AnsiString Terrestre, Satelite, Continuacion, AnsiFechaHora, AnsiFechaHora_cont, Grafica, Descripcion;
+    AnsiString Pagina, AnsiDatosInstalador, AnsiNombreFichero;
 };
 
 struct Colores_Impresion {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "graphoutput/marcas.h"
+
 #include "platform/vcl/sysutils.h"
 
 using namespace office;
@@ -80,15 +82,6 @@ void Rellenar_Hoja_Grafica(ExcelWorksheet& hoja, const Grafica& grafica, DatosGr
 }
 
 namespace {
-
-void Marcar_Documento(Cabecera* documento, std::int32_t estado)
-{
-    for (LOG* l = documento ? documento->PrimerLOG : nullptr; l; l = l->Siguiente) {
-        l->Estado = estado;
-        for (Grafica* g = l->PrimeraGrafica; g; g = g->Siguiente)
-            g->Estado = estado;
-    }
-}
 
 } // namespace
 
