@@ -16,7 +16,7 @@ bool Ventana_Existe(const AnsiString& titulo);
 // launcher holds the title.
 std::unique_ptr<WindowRegistration> Reservar_Titulo_Lanzador();
 // From then on the main window receives the closing notices and the restore
-// requests, while the claim lives.
+// requests, while the claim and the window both live.
 void Conectar_Lanzador(WindowRegistration& registro, TForm* ventana);
 // Both at once.
 std::unique_ptr<WindowRegistration> Registrar_Lanzador(TForm* ventana);

@@ -145,6 +145,18 @@ TEST_F(Programas, CertavoCountsOnlyInSpanish)
     EXPECT_TRUE(v->CloseQuery()) << "a running Certavo does not keep an English launcher open";
 }
 
+TEST_F(Programas, ClaimThatOutlivesItsWindowIgnoresLateMessages)
+{
+    auto forma = std::make_unique<TMainForm>(nullptr, s.Carpeta());
+    auto claim = Registrar_Lanzador(forma.get());
+    ASSERT_TRUE(claim);
+    forma.reset();
+    const std::int32_t uno = 1;
+    EXPECT_TRUE(SendCopyData("KVR Dalvero", 120, std::string(reinterpret_cast<const char*>(&uno), 4)))
+        << "acknowledged, and the freed window is not touched";
+    EXPECT_TRUE(RequestRestore("KVR Dalvero"));
+}
+
 TEST_F(Programas, AbsentProgramShowsTheMessage)
 {
     auto v = Lanzador();
