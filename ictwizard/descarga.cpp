@@ -170,13 +170,17 @@ void TVentanaMedidas::BitBtn1Click(TObject*)
     if (!aviso_firmware.IsEmpty())
         return sesion.Fallo(aviso_firmware);
 
+    // The marker is checked before the map is read: a meter without the option
+    // need not answer the map, and gets its own message either way.
     const std::optional<std::uint16_t> marca = Leer_Marca_Registrador();
+    if (marca && *marca == Marca_Registrador_Apagado) {
+        sesion.Avanzar();
+        return sesion.Fallo(Registrador_Apagado);
+    }
     const std::optional<int> logs = marca ? Contar_DataLogs() : std::nullopt;
     sesion.Avanzar();
     if (!marca || !logs)
         return sesion.Fallo(Sin_Conexion);
-    if (*marca == Marca_Registrador_Apagado)
-        return sesion.Fallo(Registrador_Apagado);
     Numero_DataLogs = *logs;
     if (Numero_DataLogs == 0)
         return sesion.Fallo(Sin_DataLogs);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "emulator/datalog_fixture.h"
 #include "emulator/meter_emulator.h"
@@ -238,6 +240,25 @@ TEST_F(Descarga, EveryFailureEndsWithItsMessageAndTheWindowsUsable)
         Descargar(v);
     }
     Esperar_Fin();
+}
+
+TEST_F(Descarga, AMeterSwitchedOffIsToldBeforeItsMapIsRead)
+{
+    // The marker alone tells a meter without the option; its map is not asked for,
+    // so a meter that would not answer those reads still gets the right message.
+    emu.LoadBank(25, Imagen_Banco25(Leer_Fixture_DataLog("marca 0xBACA\n")));
+    emu.ClearRequests();
+    {
+        vcltest::DialogScript script;
+        script.Message("El medidor está apagado o no soporta la opción de Volmark", "Aviso", IDOK);
+        Descargar(v);
+    }
+    Esperar_Fin();
+    std::vector<std::pair<int, int>> lecturas;
+    for (const kvremu::Request& r : emu.Requests())
+        if (r.kind == kvremu::Request::MemoryRead && r.bank == 25)
+            lecturas.emplace_back(r.address, r.count);
+    EXPECT_EQ(lecturas, (std::vector<std::pair<int, int>>{{0, 2}}));
 }
 
 TEST_F(Descarga, CorruptLogsAreOfferedOnlyWhenTheUserSaysSo)
