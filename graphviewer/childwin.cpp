@@ -281,7 +281,6 @@ void TMDIChild::Crear_Panel_Trazado()
         l->Left = 516;
         l->Alignment = taRightJustify;
     }
-    Label_IzquierdaAbajo->Left = 16;
 }
 
 void TMDIChild::Crear_Panel_Informacion()

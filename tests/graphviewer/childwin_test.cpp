@@ -217,8 +217,12 @@ TEST(GraphWindow, PlotLabelsByMeasurement)
     EXPECT_EQ(h->Label_ref3->Caption, AnsiString("40"));
     EXPECT_TRUE(h->Marca1->Visible);
     EXPECT_FALSE(h->Marca2->Visible);
+    // Both left corner labels start at column 13; the upper one moves right of the marker symbol.
+    EXPECT_EQ(h->Label_IzquierdaAbajo->Left, 13);
+    EXPECT_EQ(h->Label_IzquierdaArriba->Left, 13);
     Elegir(h, "marcas");
     EXPECT_TRUE(h->Image_Marca1->Visible);
+    EXPECT_EQ(h->Label_IzquierdaArriba->Left, h->Image_Marca1->Width + 15);
     EXPECT_EQ(h->Label_DerechaArriba->Caption, AnsiString("SP 48 MHz"));
     EXPECT_EQ(h->Label_DerechaAbajo->Caption, h->DatosMostrados.TextoRBW);
     EXPECT_FALSE(h->Marca2->Visible);
