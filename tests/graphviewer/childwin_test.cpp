@@ -228,6 +228,43 @@ TEST(GraphWindow, PlotLabelsByMeasurement)
     EXPECT_FALSE(h->Marca2->Visible);
 }
 
+TEST(GraphWindow, CornerLabelsAndSymbolsOfTheLevelMeasurements)
+{
+    // A flat trace at 100 and, for kinds 2 and 3, a hold trace at 50: the symbol's
+    // top tells which of the two it was placed on.
+    constexpr int SobreTraza = 16 + 150 - 18, SobreHold = 16 + 75 - 18;
+    struct Caso {
+        std::uint8_t tipo, medida;
+        const char* izquierdaArriba;
+        TColor izquierda, derecha;
+        int top1;
+        bool marca2;
+    };
+    const Caso casos[] = {
+        {2, 2, "Nivel", Paleta_Colores[3], Paleta_Colores[4], SobreHold, true},
+        {2, 4, "Nivel", Paleta_Colores[3], Paleta_Colores[4], SobreHold, true},
+        {2, 6, "PW Dig.", Paleta_Colores[3], Paleta_Colores[4], SobreTraza, false},
+        {1, 7, "PW Dig.", Paleta_Colores[3], Paleta_Colores[4], SobreTraza, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.medida));
+        Trazeo app;
+        auto* doc = new Cabecera;
+        Agregar_LOG(*doc, "L", {Nueva_Grafica("g", c.tipo, c.medida)});
+        TMDIChild* h = app.Mostrar(doc);
+        ASSERT_NE(h, nullptr);
+        Elegir(h, "g");
+        EXPECT_EQ(h->Label_IzquierdaArriba->Caption, AnsiString(c.izquierdaArriba));
+        EXPECT_EQ(h->Label_IzquierdaArriba->Font->Color, c.izquierda);
+        EXPECT_EQ(h->Label_DerechaAbajo->Font->Color, c.derecha);
+        EXPECT_EQ(h->Label_DerechaArriba->Caption, h->DatosMostrados.TextoMedida);
+        EXPECT_TRUE(h->Marca1->Visible);
+        EXPECT_EQ(h->Marca1->Top, c.top1);
+        EXPECT_EQ(bool(h->Marca2->Visible), c.marca2);
+        EXPECT_FALSE(h->Image_Marca1->Visible);
+    }
+}
+
 TEST(GraphWindow, DescriptionTypingRules)
 {
     Trazeo app;
