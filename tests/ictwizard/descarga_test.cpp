@@ -115,6 +115,7 @@ TEST_F(Descarga, PickerShowsTheLogsAndTheChosenOneFillsTheTree)
     EXPECT_EQ(filas, (std::vector<std::string>{"ABC PLANTA01|3", "MACRO |1|macro"}));
     EXPECT_EQ(Columnas(VentanaMacros->ListView1), (std::vector<std::string>{"Nombre LOG", kvrtest::U8(u8"Nº tomas")}));
     EXPECT_EQ(v->NumRegistrosDescargados, 4);
+    EXPECT_TRUE(GrabToPng(VentanaMacros, (kvrtest::OutputDir("ictwizard") / "selector_logs.png").string()));
 
     Elegir({1});
     EXPECT_FALSE(VentanaMacros->Visible);
