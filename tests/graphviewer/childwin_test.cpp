@@ -207,7 +207,9 @@ TEST(GraphWindow, PlotLabelsByMeasurement)
     Grafica* nivel = Nueva_Grafica("nivel", 1, 1);
     Grafica* marcas = Nueva_Grafica("marcas", 1, 0);
     marcas->Captura.Valores[1] = 0;
-    Agregar_LOG(*doc, "L", {nivel, marcas});
+    Grafica* dos = Nueva_Grafica("dos", 1, 0);
+    dos->Captura.Valores[1] = 9450;
+    Agregar_LOG(*doc, "L", {nivel, marcas, dos});
     TMDIChild* h = app.Mostrar(doc);
     ASSERT_NE(h, nullptr);
     Elegir(h, "nivel");
@@ -226,6 +228,13 @@ TEST(GraphWindow, PlotLabelsByMeasurement)
     EXPECT_EQ(h->Label_DerechaArriba->Caption, AnsiString("SP 48 MHz"));
     EXPECT_EQ(h->Label_DerechaAbajo->Caption, h->DatosMostrados.TextoRBW);
     EXPECT_FALSE(h->Marca2->Visible);
+    // A second marker: its frequency on the right, in the second marker's colour, with its symbol.
+    Elegir(h, "dos");
+    EXPECT_EQ(h->Label_DerechaArriba->Caption, h->DatosMostrados.TextoValor[1] + " MHz");
+    EXPECT_EQ(h->Label_DerechaArriba->Font->Color, Paleta_Colores[2]);
+    EXPECT_TRUE(h->Marca2->Visible);
+    EXPECT_TRUE(h->Image_Marca2->Visible);
+    EXPECT_EQ(h->Image_Marca2->Left, h->Label_DerechaArriba->Left - h->Image_Marca2->Width - 2);
 }
 
 TEST(GraphWindow, CornerLabelsAndSymbolsOfTheLevelMeasurements)
