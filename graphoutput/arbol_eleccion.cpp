@@ -81,3 +81,51 @@ bool Eleccion_Valida(TTreeView* arbol)
             return true;
     return false;
 }
+
+Eleccion_Arbol::Eleccion_Arbol(TTreeView* arbol, TLabel* label3, TLabel* label4, TControl* aceptar)
+    : arbol_(arbol), label3_(label3), label4_(label4), aceptar_(aceptar)
+{
+    constexpr WORD Tecla_Control = 17;
+    arbol_->MultiSelect = true;
+    arbol_->ReadOnly = true;
+    arbol_->HideSelection = false;
+    arbol_->Indent = 19;
+    arbol_->OnClick = [this](TObject*) { Clic(); };
+    arbol_->OnExpanding = [this](TObject*, TTreeNode* n, bool&) { Expansion(n); };
+    arbol_->OnKeyDown = [this](TObject*, WORD& k, TShiftState) { if (k == Tecla_Control) control_ = true; };
+    arbol_->OnKeyUp = [this](TObject*, WORD& k, TShiftState) { if (k == Tecla_Control) control_ = false; };
+    Activar(false);
+    arbol_->Color = clInactiveBorder;
+}
+
+void Eleccion_Arbol::Activar(bool activo)
+{
+    label3_->Enabled = activo;
+    label4_->Enabled = activo;
+    arbol_->Enabled = activo;
+    arbol_->Color = activo ? clWindow : clBtnFace;
+}
+
+void Eleccion_Arbol::Cambiar_Modo(bool seleccion)
+{
+    Activar(seleccion);
+    if (seleccion) {
+        aceptar_->Enabled = false;
+        return;
+    }
+    if (arbol_->Items->Count > 1)
+        arbol_->Items->Item(1)->Selected = true;
+    aceptar_->Enabled = true;
+}
+
+void Eleccion_Arbol::Clic()
+{
+    Aplicar_Clic_Eleccion(arbol_, control_);
+    aceptar_->Enabled = Eleccion_Valida(arbol_);
+}
+
+void Eleccion_Arbol::Expansion(TTreeNode* nodo)
+{
+    Aplicar_Expansion_Eleccion(arbol_, nodo, control_);
+    aceptar_->Enabled = arbol_->SelectionCount > 0;
+}

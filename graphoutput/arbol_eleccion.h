@@ -5,6 +5,7 @@
 
 #include "graphoutput/dialogos_excel.h"
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/stdctrls.h"
 
 // The LOGs of the document in state 1 with all their graphs.
 void Rellenar_Arbol_Eleccion(TTreeView* arbol, const Cabecera* documento);
@@ -18,3 +19,21 @@ void Aplicar_Clic_Eleccion(TTreeView* arbol, bool& control);
 void Aplicar_Expansion_Eleccion(TTreeView* arbol, TTreeNode* nodo, bool control);
 // Some selected graph node has its LOG node selected too.
 bool Eleccion_Valida(TTreeView* arbol);
+
+// The part the print and Excel dialogs share: the combo's "all" or "selection",
+// the tree with its labels, and the Aceptar button that follows the choice.
+class Eleccion_Arbol {
+public:
+    Eleccion_Arbol(TTreeView* arbol, TLabel* label3, TLabel* label4, TControl* aceptar);
+    void Activar(bool activo);                 // the tree and its labels
+    void Cambiar_Modo(bool seleccion);         // the combo's choice
+    void Clic();
+    void Expansion(TTreeNode* nodo);
+    bool& Control() { return control_; }
+
+private:
+    TTreeView* arbol_;
+    TLabel *label3_, *label4_;
+    TControl* aceptar_;
+    bool control_ = false;
+};

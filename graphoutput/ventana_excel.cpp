@@ -1,10 +1,10 @@
 #include "graphoutput/ventana_excel.h"
 
+#include "graphoutput/controles.h"
 #include "graphoutput/marcas.h"
 
 namespace {
 
-constexpr WORD Tecla_Control = 17;
 constexpr TColor Naranja_Etiquetas = 0x0080FF;
 
 void Marco_Dialogo(TForm* f, int ancho, int alto)
@@ -15,14 +15,6 @@ void Marco_Dialogo(TForm* f, int ancho, int alto)
     f->ClientHeight = alto;
     f->Font->Name = "MS Sans Serif";
     f->Font->Size = 8;
-}
-
-template <class C>
-C* Control(TWinControl* padre, int l, int t, int w, int h)
-{
-    C* c = new C(padre);
-    c->SetBounds(l, t, w, h);
-    return c;
 }
 
 } // namespace
@@ -77,38 +69,18 @@ TVentanaExcel::TVentanaExcel(TComponent* Owner, const Textos_Ventana_Excel& t) :
         l->Font->Color = Naranja_Etiquetas;
     Label1->Caption = t.Label1, Label2->Caption = t.Label2, Label3->Caption = t.Label3, Label4->Caption = t.Label4;
     ListaExcel = Control<TTreeView>(this, 16, 144, 193, 257);
-    ListaExcel->MultiSelect = true;
-    ListaExcel->ReadOnly = true;
-    ListaExcel->HideSelection = false;
-    ListaExcel->Indent = 19;
     ListaExcel->Hint = t.Hint_ListaExcel;
     BotonAceptar = Control<TBitBtn>(this, 16, 410, 80, 28);
     BotonAceptar->Caption = t.BotonAceptar;
     BotonAceptar->Hint = t.Hint_BotonAceptar;
     BotonCancelar = Control<TBitBtn>(this, 128, 410, 80, 28);
     BotonCancelar->Caption = t.BotonCancelar;
-    Arbol_Activo(false);
-    ListaExcel->Color = clInactiveBorder;
+    eleccion_ = std::make_unique<Eleccion_Arbol>(ListaExcel, Label3, Label4, BotonAceptar);
 
-    ListaExcel->OnClick = [this](TObject* s) { ListaExcelClick(s); };
-    ListaExcel->OnExpanding = [this](TObject*, TTreeNode* n, bool&) {
-        Aplicar_Expansion_Eleccion(ListaExcel, n, control_);
-        BotonAceptar->Enabled = ListaExcel->SelectionCount > 0;
-    };
-    ListaExcel->OnKeyDown = [this](TObject*, WORD& k, TShiftState) { if (k == Tecla_Control) control_ = true; };
-    ListaExcel->OnKeyUp = [this](TObject*, WORD& k, TShiftState) { if (k == Tecla_Control) control_ = false; };
     ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
     BotonAceptar->OnClick = [this](TObject* s) { BotonAceptarClick(s); };
     BotonCancelar->OnClick = [this](TObject* s) { BotonCancelarClick(s); };
     OnClose = [this](TObject*, TCloseAction&) { if (AlCerrar) AlCerrar(); };
-}
-
-void TVentanaExcel::Arbol_Activo(bool activo)
-{
-    Label3->Enabled = activo;
-    Label4->Enabled = activo;
-    ListaExcel->Enabled = activo;
-    ListaExcel->Color = activo ? clWindow : clBtnFace;
 }
 
 void TVentanaExcel::Preparar(Cabecera* documento)
@@ -118,27 +90,12 @@ void TVentanaExcel::Preparar(Cabecera* documento)
     ListaExcel->FullCollapse();
     ComboBox1->ItemIndex = 0;
     BotonAceptar->Enabled = true;
-    Arbol_Activo(false);
+    eleccion_->Activar(false);
 }
 
-void TVentanaExcel::ListaExcelClick(TObject*)
-{
-    Aplicar_Clic_Eleccion(ListaExcel, control_);
-    BotonAceptar->Enabled = Eleccion_Valida(ListaExcel);
-}
+void TVentanaExcel::ListaExcelClick(TObject*) { eleccion_->Clic(); }
 
-void TVentanaExcel::ComboBox1Change(TObject*)
-{
-    const bool seleccion = ComboBox1->ItemIndex == 1;
-    Arbol_Activo(seleccion);
-    if (seleccion) {
-        BotonAceptar->Enabled = false;
-    } else {
-        if (ListaExcel->Items->Count > 1)
-            ListaExcel->Items->Item(1)->Selected = true;
-        BotonAceptar->Enabled = true;
-    }
-}
+void TVentanaExcel::ComboBox1Change(TObject*) { eleccion_->Cambiar_Modo(ComboBox1->ItemIndex == 1); }
 
 void TVentanaExcel::BotonAceptarClick(TObject*)
 {
@@ -157,6 +114,6 @@ void TVentanaExcel::BotonAceptarClick(TObject*)
 void TVentanaExcel::BotonCancelarClick(TObject*)
 {
     ListaExcel->FullCollapse();
-    Arbol_Activo(false);
+    eleccion_->Activar(false);
     ModalResult = mrCancel;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two dialogs of the Excel command: the notice on what the export needs,
 // and the choice of the graphs to export.
+#include <memory>
 #include <string>
 
 #include "graphoutput/arbol_eleccion.h"
@@ -53,7 +54,6 @@ public:
     void BotonCancelarClick(TObject* Sender);
 
 private:
-    void Arbol_Activo(bool activo);
     Cabecera* documento_ = nullptr;
-    bool control_ = false;
+    std::unique_ptr<Eleccion_Arbol> eleccion_;
 };

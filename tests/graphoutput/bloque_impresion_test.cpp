@@ -16,9 +16,6 @@ using namespace gotest;
 
 namespace {
 
-const TColor Paleta[14] = {0x00FF00, 0x00FFFF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x0A92F5,
-                           0x111111, 0x222222, 0x333333, 0x800000, 0xFF00FF, 0x00E8E8, 0x0080FF};
-
 Impresion_Graficas Impresion(const Formato_Pagina& f, bool color = true)
 {
     Impresion_Graficas p;
@@ -32,8 +29,8 @@ Impresion_Graficas Impresion(const Formato_Pagina& f, bool color = true)
     p.Textos.Continuacion = "(cont.)";
     p.Textos.AnsiFechaHora = "Fecha", p.Textos.AnsiFechaHora_cont = "Hora";
     p.Textos.Grafica = "Grafica", p.Textos.Descripcion = "Descripcion";
-    std::copy(std::begin(Paleta), std::end(Paleta), p.Paleta);
-    p.Colores = Colores_Modo(color, Paleta);
+    std::copy(std::begin(Paleta_Programa), std::end(Paleta_Programa), p.Paleta);
+    p.Colores = Colores_Modo(color, Paleta_Programa);
     return p;
 }
 

@@ -14,6 +14,10 @@ constexpr int Color_Paleta(int i) { return 0x100000 + i * 0x111; }
 
 Entorno_Excel Entorno();
 
+// The program's own palette, for the printouts.
+inline const int Paleta_Programa[14] = {0x00FF00, 0x00FFFF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x0A92F5,
+                                        0x111111, 0x222222, 0x333333, 0x800000, 0xFF00FF, 0x00E8E8, 0x0080FF};
+
 // A graph as the meter captures it: terrestrial, tuned by frequency to 450 MHz,
 // span 8 MHz (446 to 454), reference 80 dBuV, trace samples i % 200.
 struct Datos_Grafica {

@@ -18,9 +18,6 @@ using gdtest::Documento;
 
 namespace {
 
-const TColor Paleta[14] = {0x00FF00, 0x00FFFF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x0A92F5,
-                           0x111111, 0x222222, 0x333333, 0x800000, 0xFF00FF, 0x00E8E8, 0x0080FF};
-
 Impresion_Graficas Impresion()
 {
     Impresion_Graficas p;
@@ -32,8 +29,8 @@ Impresion_Graficas Impresion()
     p.Textos.Pagina = "Pagina";
     p.Textos.AnsiDatosInstalador = "Instalador";
     p.Textos.AnsiNombreFichero = "Fichero";
-    std::copy(std::begin(Paleta), std::end(Paleta), p.Paleta);
-    p.Colores = Colores_Modo(true, Paleta);
+    std::copy(std::begin(Paleta_Programa), std::end(Paleta_Programa), p.Paleta);
+    p.Colores = Colores_Modo(true, Paleta_Programa);
     return p;
 }
 
