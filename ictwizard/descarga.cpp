@@ -54,6 +54,9 @@ public:
     {
         principal_->TocarPrincipal(false);
         if (VentanaMacros) {
+            // A picker left open from the last download could hand its registers
+            // over while this one runs; closed, it also comes back with nothing chosen.
+            VentanaMacros->Close();
             VentanaMacros->ListView1->Items->Clear();
             VentanaMacros->Destino = ventana_;
         }

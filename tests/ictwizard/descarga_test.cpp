@@ -152,6 +152,25 @@ TEST_F(Descarga, TheSameFixtureAsAFileGivesTheSameTree)
     EXPECT_EQ(Arbol(otra->ListaRegistros), descargado);
 }
 
+TEST_F(Descarga, APickerLeftOpenStartsAfreshWithTheNextDownload)
+{
+    Descargar(v);
+    Esperar_Fin();
+    ASSERT_TRUE(VentanaMacros->Visible);
+    VentanaMacros->CheckBox1->Checked = true;
+    ASSERT_TRUE(VentanaMacros->BotonDescargar->Enabled);
+
+    // The next download takes the picker away while it runs and offers its own
+    // LOGs with nothing chosen.
+    EXPECT_EQ(Descargar(v).size(), 2u);
+    Esperar_Fin();
+    EXPECT_TRUE(VentanaMacros->Visible);
+    EXPECT_FALSE(VentanaMacros->CheckBox1->Checked);
+    EXPECT_TRUE(VentanaMacros->ListView1->Enabled);
+    EXPECT_EQ(VentanaMacros->ListView1->SelCount, 0);
+    EXPECT_FALSE(VentanaMacros->BotonDescargar->Enabled);
+}
+
 TEST_F(Descarga, ThePickerFeedsTheWindowThatAskedOrNone)
 {
     Descargar(v);
