@@ -171,6 +171,19 @@ TEST_F(Descarga, APickerLeftOpenStartsAfreshWithTheNextDownload)
     EXPECT_FALSE(VentanaMacros->BotonDescargar->Enabled);
 }
 
+TEST_F(Descarga, TheWaitWindowShowsItsGauge)
+{
+    TVentanaEspera espera(nullptr);
+    EXPECT_EQ(espera.CGauge1->MaxValue, 400);
+    EXPECT_FALSE(espera.CGauge1->Visible);
+    espera.Show();
+    espera.CGauge1->Visible = true;
+    espera.CGauge1->Progress = 200;
+    Certavo::Procesar();
+    EXPECT_TRUE(GrabToPng(&espera, (kvrtest::OutputDir("ictwizard") / "ventana_espera.png").string()));
+    espera.Close();
+}
+
 TEST_F(Descarga, ThePickerFeedsTheWindowThatAskedOrNone)
 {
     Descargar(v);
