@@ -160,3 +160,21 @@ Resultado_Exportacion Exportar_Documento(Cabecera* documento, const Entorno_Exce
     }
     return r;
 }
+
+Mensaje_Exportacion Mensaje_Fin_Exportacion(Fin_Exportacion fin)
+{
+    switch (fin) {
+    case Fin_Exportacion::Exportado:
+        return {31, 0, false, true, 32};
+    case Fin_Exportacion::Cancelado:
+        return {30, 0, false, true, -1};
+    case Fin_Exportacion::Error:
+        return {34, 2, true, false, -1};
+    case Fin_Exportacion::Sin_Programa:
+        // The workbook is saved but no spreadsheet program takes it.
+        return {29, 2, true, false, -1};
+    case Fin_Exportacion::Sin_Graficas:
+        break;
+    }
+    return {};
+}

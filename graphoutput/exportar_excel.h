@@ -70,6 +70,18 @@ struct Resultado_Exportacion {
     std::string Detalle;  // the failure's text, for the log
 };
 
+// The message the graph window shows at the end: the slot of Textos_Mensajes
+// (-1: none), the slot of Titulos_Mensajes, the warning icon (else information),
+// and whether the window's caption and the continuation slot follow the text.
+struct Mensaje_Exportacion {
+    int Slot = -1;
+    int Titulo = 0;
+    bool Aviso = false;
+    bool ConCaption = false;
+    int Continuacion = -1;
+};
+Mensaje_Exportacion Mensaje_Fin_Exportacion(Fin_Exportacion fin);
+
 // What the window does during the walk.
 struct Seguimiento_Exportacion {
     // Once before the walk and before each visited graph: run the pending window
