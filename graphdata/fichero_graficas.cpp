@@ -249,7 +249,9 @@ void Leer_Grafica(Lector_Lineas& lector, Grafica& g, bool antigua)
 {
     Captura_Grafica& c = g.Captura;
     g.Nombre = lector.Texto();
-    g.Vista = g.Nombre;
+    // The view switch starts empty, as after a download: a graph named "SCR"
+    // is no SCR capture.
+    g.Vista = "";
     g.Estado = Estado_No_Elegido;
     c.Tipo = std::uint8_t(lector.Numero());
     c.Filtro = std::uint8_t(lector.Numero());

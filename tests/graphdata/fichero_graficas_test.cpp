@@ -93,7 +93,7 @@ TEST(FicheroGraficas, EscribirLeerEscribirDaLosMismosBytes)
         EXPECT_EQ(l->NumeroGraficas, 2);
         for (Grafica* g = l->PrimeraGrafica; g; g = g->Siguiente) {
             EXPECT_EQ(g->Estado, Estado_No_Elegido);
-            EXPECT_EQ(g->Vista, g->Nombre);
+            EXPECT_TRUE(g->Vista.IsEmpty()) << "a name is no view: a graph named SCR is no SCR capture";
             EXPECT_EQ(g->TrazaHold != nullptr, Tiene_Traza_Hold(g->Captura.Tipo)) << g->Nombre.str();
         }
     }
