@@ -1,4 +1,5 @@
 // Trazeo: the meter's spectrum graphs, downloaded or read from .ggr files.
+#include "common/arranque.h"
 #include "common/aviso_cierre.h"
 #include "common/conexion.h"
 #include "common/configuracion.h"
@@ -9,7 +10,6 @@
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
 #include "graphviewer/nombre.h"
-#include "platform/vcl/cp1252.h"
 #include "platform/win/sys.h"
 #include "platform/win/window_registry.h"
 #include "tables/tablas_referencia.h"
@@ -26,25 +26,13 @@ F* Crear(F* forma)
 void Arrancar(const std::string& argumento)
 {
     const std::string carpeta = ProgramFolder();
-    Application->Title = Titulo_Trazeo;
-    Application->HelpFile = FromUtf8(Fichero_Ayuda(Programa::Trazeo, carpeta));
-    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
-    Application->Initialize();
-
-    Splash = new TSplash(nullptr, Programa::Trazeo, carpeta + "Splash.bmp", Fichero_Idioma);
-    Splash->DoCreate();
-    Splash->Show();
+    Preparar_Aplicacion(Titulo_Trazeo, Fichero_Ayuda(Programa::Trazeo, carpeta));
+    Splash = Mostrar_Splash(Programa::Trazeo, carpeta + "Splash.bmp", Fichero_Idioma);
     Quitar_Splash = [] {
         delete Splash;
         Splash = nullptr;
     };
-    Application->ProcessMessages();
-
-    // A missing icon leaves the platform's own: it never stops the start.
-    try {
-        Application->Icon->LoadFromFile(carpeta + "Icono_Trazeo.ico");
-    } catch (const Exception&) {
-    }
+    Cargar_Icono(carpeta + "Icono_Trazeo.ico");
 
     MainForm = Crear(new TMainForm(Application, carpeta, argumento));
     auto registro = WindowRegistration::Claim(Titulo_Trazeo);

@@ -1,4 +1,5 @@
 // Certavo: data-log download, the ICT certificate wizard and its report.
+#include "common/arranque.h"
 #include "common/about.h"
 #include "common/conexion.h"
 #include "common/configuracion.h"
@@ -9,7 +10,6 @@
 #include "ictwizard/ramales.h"
 #include "ictwizard/ventana_espera.h"
 #include "ictwizard/ventana_macros.h"
-#include "platform/vcl/cp1252.h"
 #include "platform/win/sys.h"
 #include "platform/win/window_registry.h"
 
@@ -58,29 +58,13 @@ void Arrancar()
 {
     const std::string carpeta = ProgramFolder();
     Iniciar_Certavo(carpeta);
-    Application->Title = Titulo_Certavo;
-    // The shared folder's help, or the copy beside the program.
-    std::string ayuda = Fichero_Ayuda(Programa::Certavo, carpeta);
-    if (!FileExists(ayuda))
-        ayuda = carpeta + "Ayuda/AYUDA_Certavo.html";
-    Application->HelpFile = FromUtf8(ayuda);
-    Application->OnHelp = [](const AnsiString& fichero, int) { return OpenHelpFile(ToUtf8(fichero)); };
-    Application->Initialize();
-
-    Splash = new TSplash(nullptr, Programa::Certavo, carpeta + "Splash.bmp", Fichero_IdiomaComun);
-    Splash->DoCreate();
-    Splash->Show();
+    Preparar_Aplicacion(Titulo_Certavo, Fichero_Ayuda(Programa::Certavo, carpeta));
+    Splash = Mostrar_Splash(Programa::Certavo, carpeta + "Splash.bmp", Fichero_IdiomaComun);
     Quitar_Splash = [] {
         delete Splash;
         Splash = nullptr;
     };
-    Application->ProcessMessages();
-
-    // A missing icon leaves the platform's own: it never stops the start.
-    try {
-        Application->Icon->LoadFromFile(carpeta + "Icono_Certavo.ico");
-    } catch (const Exception&) {
-    }
+    Cargar_Icono(carpeta + "Icono_Certavo.ico");
 
     Application->CreateForm(VentanaPrincipal);
     auto registro = WindowRegistration::Claim(Titulo_Certavo);

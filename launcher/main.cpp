@@ -1,4 +1,5 @@
 // Principal, the suite's launcher.
+#include "common/arranque.h"
 #include "common/about.h"
 #include "common/conexion.h"
 #include "common/configuracion.h"
@@ -6,7 +7,6 @@
 #include "common/splash.h"
 #include "launcher/main_form.h"
 #include "launcher/ventanas.h"
-#include "platform/vcl/cp1252.h"
 #include "platform/win/sys.h"
 
 namespace {
@@ -22,23 +22,9 @@ void Arrancar(WindowRegistration* registro)
 {
     const std::string carpeta = ProgramFolder();
     Construir_Rutas(Programa::Principal, carpeta);
-    Application->Title = Titulo_Lanzador;
-    const std::string ayuda = Fichero_Ayuda(Programa::Principal, carpeta);
-    Application->HelpFile = FromUtf8(ayuda);
-    // The native path, whatever characters the suite folder's name holds.
-    Application->OnHelp = [ayuda](const AnsiString&, int) { return OpenHelpFile(ayuda); };
-    Application->Initialize();
-
-    Splash = new TSplash(nullptr, Programa::Principal, carpeta + "Imagenes/Splash.bmp", Fichero_IdiomaComun);
-    Splash->DoCreate();
-    Splash->Show();
-    Application->ProcessMessages();
-
-    // A missing icon leaves the platform's own: it never stops the start.
-    try {
-        Application->Icon->LoadFromFile(carpeta + "Icono_KVR.ico");
-    } catch (const Exception&) {
-    }
+    Preparar_Aplicacion(Titulo_Lanzador, Fichero_Ayuda(Programa::Principal, carpeta));
+    Splash = Mostrar_Splash(Programa::Principal, carpeta + "Imagenes/Splash.bmp", Fichero_IdiomaComun);
+    Cargar_Icono(carpeta + "Icono_KVR.ico");
 
     // The order matters: the port dialog parses the port the main window read,
     // and the about box shows the version the splash built.
