@@ -15,9 +15,9 @@ mkdir -p ImageList1 Lista_Aceptar Lista_Cancelar Lista_ImagenesT Lista_About Lis
   Lista_Descargar Lista_Triangulos Lista_Rombos
 # Menu and tool-bar pictures by index.
 i=0
-for spec in '#3060B0 A' '#606060 C' '#308040 G' '#308040 G' '#505050 I' '#207040 X' '#B03030 S' \
+for insignia in '#3060B0 A' '#606060 C' '#308040 G' '#308040 G' '#505050 I' '#207040 X' '#B03030 S' \
             '#7040A0 P' '#308080 C' '#C07020 D' '#2080C0 V' '#2080C0 _' '#D0A000 ?' '#606060 i'; do
-  set -- $spec
+  set -- $insignia
   badge 16 "$1" "$2" "ImageList1/$(printf %02d $i).png"
   i=$(( i + 1 ))
 done
