@@ -74,6 +74,13 @@ TVentanaImpresion::TVentanaImpresion(TComponent* Owner, const std::string& fiche
     ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
     BotonAceptar->OnClick = [this](TObject* s) { BotonAceptarClick(s); };
     BotonCancelar->OnClick = [this](TObject*) { Close(); };
+    OnShow = [this](TObject*) {
+        ComboBox1->ItemIndex = 0;
+        for (int i = 0; i < ListaImpresion->Items->Count; ++i)
+            ListaImpresion->Items->Item(i)->Selected = false;
+        eleccion_->Activar(false);
+        ListaImpresion->Color = clInactiveBorder;
+    };
     OnClose = [this](TObject*, TCloseAction&) {
         Marcar_Documento(documento_, Estado_En_Documento);
         if (AlCerrar)

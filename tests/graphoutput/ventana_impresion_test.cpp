@@ -99,3 +99,19 @@ TEST(VentanaImpresion, ModoPorPosicionDelElemento)
     d.v.Show();
     EXPECT_TRUE(GrabToPng(&d.v, (kvrtest::OutputDir("graphoutput") / "ventana_impresion.png").string()));
 }
+
+TEST(VentanaImpresion, AlMostrarseVuelveATodoConElArbolInactivo)
+{
+    Dialogo d;
+    d.v.ComboBox1->ItemIndex = 1;
+    d.v.ComboBox1Change(nullptr);
+    d.v.ListaImpresion->Items->Item(1)->Selected = true;
+    d.v.Show();
+    EXPECT_EQ(d.v.ComboBox1->ItemIndex, 0);
+    EXPECT_EQ(d.v.ListaImpresion->SelectionCount, 0);
+    EXPECT_FALSE(d.v.ListaImpresion->Enabled);
+    EXPECT_EQ(d.v.ListaImpresion->Color, clInactiveBorder);
+    EXPECT_FALSE(d.v.Label3->Enabled);
+    EXPECT_FALSE(d.v.Label4->Enabled);
+    d.v.Hide();
+}
