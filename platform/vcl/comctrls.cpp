@@ -44,9 +44,15 @@ void KeepSelectionColour(QWidget* w, bool keep)
 
 TTreeNode::TTreeNode(TTreeView* tree, TTreeNode* parent, QTreeWidgetItem* item)
     : Text([this] { return AStr(item_->text(0)); }, [this](const AnsiString& v) { item_->setText(0, QStr(v)); }),
-      Selected([this] { return tree_->selected_ == this || item_->isSelected(); },
+      Selected([this] { return item_->isSelected() || (!tree_->MultiSelect && tree_->selected_ == this); },
                [this](const bool& v) {
-                   if (v)
+                   if (tree_->MultiSelect) {
+                       // A multi-select tree adds or drops just this node.
+                       if (v)
+                           tree_->SelectNode(this, false, true);
+                       else
+                           item_->setSelected(false);
+                   } else if (v)
                        tree_->SelectNode(this, false);
                    else if (tree_->selected_ == this)
                        tree_->SelectNode(nullptr, false);
@@ -345,9 +351,9 @@ TTreeNode* TTreeView::Selections(int i) const
 }
 
 // OnChanging may refuse; then OnChange, with the new node or null.
-void TTreeView::SelectNode(TTreeNode* n, bool fromUser)
+void TTreeView::SelectNode(TTreeNode* n, bool fromUser, bool add)
 {
-    if (n == selected_ && !fromUser)
+    if (n == selected_ && !fromUser && !add)
         return;
     QTreeWidget* t = TreeOf(this);
     bool allow = true;
@@ -365,7 +371,10 @@ void TTreeView::SelectNode(TTreeNode* n, bool fromUser)
     selected_ = n;
     if (!fromUser) {
         changing_ = true;
-        if (n) {
+        if (n && add) {
+            t->setCurrentItem(n->item_, 0, QItemSelectionModel::NoUpdate);
+            n->item_->setSelected(true);
+        } else if (n) {
             if (MultiSelect)
                 t->clearSelection();
             t->setCurrentItem(n->item_);

@@ -17,7 +17,7 @@ class TTreeNode : public TObject {
 public:
     ~TTreeNode() override;
     Property<AnsiString> Text;
-    Property<bool> Selected;     // setting it in code selects as the user does
+    Property<bool> Selected;     // setting it in code selects as the user does; a multi-select tree adds or drops only this node
     Property<bool> Expanded;
     Property<int> ImageIndex;
     Property<int> SelectedIndex;
@@ -122,7 +122,8 @@ public:
     TTVChangedEvent OnExpanded;
 
     // Library side.
-    void SelectNode(TTreeNode* n, bool fromUser);
+    // `add`: keep the other selected nodes (a multi-select tree's node set in code).
+    void SelectNode(TTreeNode* n, bool fromUser, bool add = false);
     bool DoMouseDown(TMouseButton b, TShiftState s, int x, int y) override;
 private:
     friend class TTreeNodes;

@@ -34,7 +34,7 @@ void Rellenar(Cabecera& doc, int logs, int graficas)
 
 // The click rules add nodes to the tree's selection from code; the form
 // library's tree replaces the selection instead, so these wait for it.
-TEST(VentanaExcel, DISABLED_UnClicEnUnLOGEligeSusGraficas)
+TEST(VentanaExcel, UnClicEnUnLOGEligeSusGraficas)
 {
     Documento doc;
     Rellenar(*doc, 2, 3);
@@ -60,7 +60,7 @@ TEST(VentanaExcel, DISABLED_UnClicEnUnLOGEligeSusGraficas)
 
 }
 
-TEST(VentanaExcel, DISABLED_UnClicEnUnaGraficaEligeSuLOG)
+TEST(VentanaExcel, UnClicEnUnaGraficaEligeSuLOG)
 {
     Documento doc;
     Rellenar(*doc, 2, 2);

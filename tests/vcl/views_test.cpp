@@ -79,6 +79,29 @@ TEST_F(TreeFixture, RightClickRunsMouseDownThenPopupAndKeepsSelection)
     EXPECT_EQ(static_cast<TTreeNode*>(tree->Selected), b) << "a left click selects";
 }
 
+TEST_F(TreeFixture, NodeSelectedInCodeAddsOrDropsOnlyThatNodeInAMultiSelectTree)
+{
+    TTreeNode* a = tree->Items->Add(nullptr, "A");
+    TTreeNode* b = tree->Items->Add(nullptr, "B");
+    TTreeNode* c = tree->Items->Add(nullptr, "C");
+    auto chosen = [&] { return std::vector<bool>{a->Selected, b->Selected, c->Selected}; };
+
+    a->Selected = true;
+    b->Selected = true;
+    EXPECT_EQ(chosen(), (std::vector<bool>{false, true, false})) << "a single-select tree replaces";
+
+    tree->MultiSelect = true;
+    a->Selected = true;
+    c->Selected = true;
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(int(tree->SelectionCount), 3);
+    EXPECT_EQ(static_cast<TTreeNode*>(tree->Selected), c);
+    c->Selected = false;
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, true, false})) << "clearing drops that node alone, even the current one";
+    tree->Selected = b;
+    EXPECT_EQ(chosen(), (std::vector<bool>{false, true, false})) << "the tree's Selected still replaces";
+}
+
 TEST(ListView, SelectingInCodeFiresOnSelectItemAndHandlersMaySelectMore)
 {
     TForm form(nullptr);
