@@ -148,5 +148,9 @@ private:
     bool rellenando_ = false;
 };
 
+class TVentanaImpresion;
+// The print dialog, made once at start-up (or by the first print command).
+extern TVentanaImpresion* VentanaImpresion;
+
 // Reads the window's language texts from idioma.ini.
 void Leer_Textos_Hija(const std::string& fichero);

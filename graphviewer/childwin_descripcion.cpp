@@ -4,7 +4,9 @@
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
 #include "graphviewer/nombre.h"
+#include "common/rutas.h"
 #include "common/textos.h"
+#include "graphoutput/ventana_impresion.h"
 #include "platform/win/sys.h"
 
 namespace {
@@ -189,9 +191,24 @@ void TMDIChild::BotonRenombrarClick(TObject*)
     VentanaNombre->ShowModal();
 }
 
+TVentanaImpresion* VentanaImpresion = nullptr;
+
 void TMDIChild::BotonImprimirClick(TObject*)
 {
-    // The print dialog is the printing's own window.
+    if (!VentanaImpresion)
+        VentanaImpresion = new TVentanaImpresion(Application, Fichero_Idioma, Paleta_Colores);
+    Imprimiendo = true;
+    Ocupada = true;
+    VentanaImpresion->Preparar(Documento, {Caption, Label_FechaDescarga->Caption, Textos_Ventana_Hija.TextoNivel,
+                                           Leer_Datos_Cabecera(Fichero_Configuracion, Fichero_Logo)});
+    VentanaImpresion->AlCerrar = [this] {
+        Ocupada = false;
+        Imprimiendo = false;
+    };
+    VentanaImpresion->AlFallar = [](const std::string& motivo) {
+        Application->MessageBox(AnsiString(motivo), Titulos_Mensajes[Titulo_Aviso], MB_OK | MB_ICONWARNING);
+    };
+    VentanaImpresion->ShowModal();
 }
 
 void TMDIChild::BotonExcelClick(TObject*)

@@ -7,9 +7,11 @@
 #include "common/splash.h"
 #include "graphviewer/arranque.h"
 #include "graphviewer/aviso.h"
+#include "graphviewer/childwin.h"
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
 #include "graphviewer/nombre.h"
+#include "graphoutput/ventana_impresion.h"
 #include "platform/win/sys.h"
 #include "platform/win/window_registry.h"
 #include "tables/tablas_referencia.h"
@@ -54,6 +56,7 @@ void Arrancar(const std::string& argumento)
     TBitmap glifo;
     MainForm->Lista_Descargar->GetBitmap(0, &glifo);
     VentanaDescargaGraficas = Crear(new TVentanaDescargaGraficas(Application, Fichero_Idioma, &glifo));
+    VentanaImpresion = Crear(new TVentanaImpresion(Application, Fichero_Idioma, Paleta_Colores));
     VentanaNombre = Crear(new TVentanaNombre(Application));
     ImagenesConfiguracion ic;
     ic.Paginas = MainForm->ImageList1;

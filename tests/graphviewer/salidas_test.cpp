@@ -1,0 +1,47 @@
+// The graph window's print and Excel commands, through their dialogs, on the
+// sample document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "graphoutput/ventana_impresion.h"
+#include "graphviewer/globales.h"
+#include "platform/vcl/dialog_seam.h"
+#include "tests/graphviewer/trazeo_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace tztest;
+
+namespace {
+
+std::string Muestra() { return std::string(KVR_SOURCE_DIR) + "/tests/fixtures/graphs/muestra.ggr"; }
+
+} // namespace
+
+TEST(ImprimirVentana, ImprimeElDocumentoAUnPDFYLaVentanaQuedaLibre)
+{
+    Trazeo app;
+    TMDIChild* h = app.Abrir(Muestra());
+    ASSERT_NE(h, nullptr);
+    const fs::path pdf = app.dir / "muestra.pdf";
+    int logsEnDialogo = -1;
+    bool ocupadaDentro = false;
+    vcltest::DialogScript script;
+    script.Form("", [&](TForm*) {
+        ocupadaDentro = h->Ocupada && Imprimiendo;
+        logsEnDialogo = 0;
+        for (TTreeNode* n = VentanaImpresion->ListaImpresion->Items->GetFirstNode(); n; n = n->getNextSibling())
+            ++logsEnDialogo;
+        VentanaImpresion->BotonAceptar->Click();
+        return mrNone;
+    });
+    script.PrintTo(pdf.string());
+    h->BotonImprimirClick(nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(ocupadaDentro) << "busy from the dialog's opening";
+    EXPECT_EQ(logsEnDialogo, h->NumeroLOGs);
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    EXPECT_FALSE(h->Ocupada);
+    EXPECT_FALSE(Imprimiendo);
+}
