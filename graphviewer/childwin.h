@@ -2,10 +2,12 @@
 // Trazeo's graph window: one document as a tree of LOGs and graphs, and the
 // selected graph as the meter showed it, with its marker, its information panel
 // and the description of its LOG.
+#include <functional>
 #include <string>
 
 #include "graphdata/decodificador.h"
 #include "graphdata/documento.h"
+#include "graphoutput/exportar_excel.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
@@ -129,6 +131,10 @@ public:
     void BotonImprimirClick(TObject* Sender);
     void BotonExcelClick(TObject* Sender);
     void Tocar(bool activar);
+    // The chart sheets' texts, colours and header lines.
+    Entorno_Excel EntornoExcel() const;
+    // Hands the written workbook to the user; unset: the desktop's program.
+    std::function<bool(const std::string&)> MostrarExcel;
 
     // File.
     int GuardarEnFichero(const std::string& ruta);
@@ -151,6 +157,15 @@ private:
 class TVentanaImpresion;
 // The print dialog, made once at start-up (or by the first print command).
 extern TVentanaImpresion* VentanaImpresion;
+
+class TVentanaExcel;
+class TVentana_AvisoExcel;
+struct Textos_Ventana_Excel;
+// The Excel command's choice and notice, made at start-up (or by the first command).
+extern TVentanaExcel* VentanaExcel;
+extern TVentana_AvisoExcel* Ventana_AvisoExcel;
+Textos_Ventana_Excel Leer_Textos_Ventana_Excel(const std::string& fichero);
+void Crear_Ventanas_Excel(TComponent* owner);
 
 // Reads the window's language texts from idioma.ini.
 void Leer_Textos_Hija(const std::string& fichero);

@@ -211,11 +211,6 @@ void TMDIChild::BotonImprimirClick(TObject*)
     VentanaImpresion->ShowModal();
 }
 
-void TMDIChild::BotonExcelClick(TObject*)
-{
-    // The Excel export is the export's own window.
-}
-
 void TMDIChild::Tocar(bool activar)
 {
     Ocupada = !activar;

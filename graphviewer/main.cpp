@@ -11,6 +11,7 @@
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
 #include "graphviewer/nombre.h"
+#include "graphoutput/ventana_excel.h"
 #include "graphoutput/ventana_impresion.h"
 #include "platform/win/sys.h"
 #include "platform/win/window_registry.h"
@@ -70,7 +71,10 @@ void Arrancar(const std::string& argumento)
         Application, Programa::Trazeo,
         {{MainForm->Lista_ImagenesT, 4}, {MainForm->Lista_ImagenesT, 3}, {MainForm->Lista_Aceptar, 0}},
         Fichero_IdiomaComun, Fichero_Configuracion));
+    VentanaExcel = Crear(new TVentanaExcel(Application, Leer_Textos_Ventana_Excel(Fichero_Idioma)));
     HVentanaEspera = Crear(new THVentanaEspera(Application, Fichero_IdiomaComun));
+    Crear_Ventanas_Excel(Application);  // the notice
+    Application->FormCreated(Ventana_AvisoExcel);
     Application->Run();
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "graphoutput/ventana_excel.h"
 #include "graphoutput/ventana_impresion.h"
 #include "graphviewer/globales.h"
 #include "platform/vcl/dialog_seam.h"
@@ -44,4 +45,33 @@ TEST(ImprimirVentana, ImprimeElDocumentoAUnPDFYLaVentanaQuedaLibre)
     EXPECT_GT(fs::file_size(pdf), 0u);
     EXPECT_FALSE(h->Ocupada);
     EXPECT_FALSE(Imprimiendo);
+}
+
+TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
+{
+    Opciones o;
+    o.configuracion = "[VARIOS]\r\nRecordar_Aviso=NO\r\n" + o.configuracion.substr(std::string("[VARIOS]\r\n").size());
+    Trazeo app(o);
+    TMDIChild* h = app.Abrir(Muestra());
+    ASSERT_NE(h, nullptr);
+    std::vector<std::string> mostrados;
+    h->MostrarExcel = [&](const std::string& f) {
+        mostrados.push_back(f);
+        return true;
+    };
+    vcltest::DialogScript script;
+    script.Form("", [&](TForm*) {
+        VentanaExcel->BotonAceptarClick(nullptr);  // "all" is the dialog's default
+        return mrNone;
+    });
+    script.MessageContaining("muestra.ggr a Excel", IDOK);  // the caption follows the text
+    h->BotonExcelClick(nullptr);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_FALSE(h->ErrorExcel);
+    const std::string libro = kvrtest::ReadFile(mostrados[0]);
+    EXPECT_EQ(libro.substr(0, 2), "PK") << "a zip file";
+    fs::remove(mostrados[0]);
+    EXPECT_FALSE(h->Ocupada);
+    EXPECT_FALSE(Exportando);
 }
