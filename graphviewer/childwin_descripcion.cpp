@@ -7,6 +7,7 @@
 #include "common/rutas.h"
 #include "common/textos.h"
 #include "graphoutput/ventana_impresion.h"
+#include "platform/vcl/cp1252.h"
 #include "platform/win/sys.h"
 
 namespace {
@@ -206,7 +207,7 @@ void TMDIChild::BotonImprimirClick(TObject*)
         Imprimiendo = false;
     };
     VentanaImpresion->AlFallar = [](const std::string& motivo) {
-        Application->MessageBox(AnsiString(motivo), Titulos_Mensajes[Titulo_Aviso], MB_OK | MB_ICONWARNING);
+        Application->MessageBox(AnsiString(Utf8ToCp1252(motivo)), Titulos_Mensajes[Titulo_Aviso], MB_OK | MB_ICONWARNING);
     };
     VentanaImpresion->ShowModal();
 }

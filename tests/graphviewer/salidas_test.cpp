@@ -75,3 +75,33 @@ TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
     EXPECT_FALSE(h->Ocupada);
     EXPECT_FALSE(Exportando);
 }
+
+TEST(ExcelVentana, MasDe25GraficasAvisaDevuelveLasMarcasYVuelveAPreguntar)
+{
+    Trazeo app;  // the notice is due
+    Cabecera* doc = new Cabecera;
+    for (int l = 0; l < 2; ++l) {
+        LOG* log = Agregar_LOG(*doc, "L" + std::to_string(l), {});
+        Grafica** fin = &log->PrimeraGrafica;
+        for (int g = 0; g < 13; ++g, fin = &(*fin)->Siguiente, ++log->NumeroGraficas)
+            *fin = Nueva_Grafica("G" + std::to_string(g));
+    }
+    TMDIChild* h = app.Mostrar(doc);
+    ASSERT_NE(h, nullptr);
+    vcltest::DialogScript script;
+    script.Form("", [](TForm*) { return mrOk; });  // the notice
+    script.Form("", [](TForm*) {
+        VentanaExcel->BotonAceptarClick(nullptr);
+        return mrNone;
+    });
+    script.Message(Expandir_Saltos_Mensaje(33), Titulos_Mensajes[Titulo_Aviso], IDOK);
+    script.Form("", [](TForm*) { return mrOk; });     // the notice again
+    script.Form("", [](TForm*) { return mrCancel; }); // and the choice, cancelled
+    h->BotonExcelClick(nullptr);
+    EXPECT_TRUE(script.Done());
+    for (const LOG* l = h->Documento->PrimerLOG; l; l = l->Siguiente)
+        for (const Grafica* g = l->PrimeraGrafica; g; g = g->Siguiente)
+            EXPECT_EQ(g->Estado, 1);
+    EXPECT_FALSE(Exportando);
+    EXPECT_FALSE(h->Ocupada);
+}
