@@ -112,7 +112,7 @@ bool Sin_Uso(const std::string& seccion, const std::string& clave)
 fs::path SuiteInstalada::Instalada()
 {
     const char* p = std::getenv("KVR_INSTALLED_SUITE");
-    return p ? fs::path(p) : fs::path(KVR_BINARY_DIR) / "test-installed" / "suite";
+    return p ? fs::path(p) : fs::path(KVR_INSTALLED_SUITE);
 }
 
 SuiteInstalada::SuiteInstalada()
@@ -126,6 +126,7 @@ SuiteInstalada::SuiteInstalada()
     fs::copy(Instalada(), raiz_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     // Window titles and port locks of this test stay its own.
     fs::create_directories(raiz_.parent_path() / "run");
+    fs::permissions(raiz_.parent_path() / "run", fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (raiz_.parent_path() / "run").c_str(), 1);
 }
 
