@@ -54,6 +54,55 @@ public:
     std::string carpeta;
 };
 
+// The node of the LOG (or else one of its outlets) whose tree menu offers the command; chooses it.
+bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& orden)
+{
+    for (int i = 0; i < v->ListaRegistros->Items->Count; ++i) {
+        TTreeNode* n = v->ListaRegistros->Items->Item(i);
+        TTreeNode* raiz = n->Level == 0 ? n : n->Parent();
+        if (!raiz || ToUtf8(raiz->Text).rfind(log, 0) != 0)
+            continue;
+        n->Selected = true;
+        v->ListaRegistrosMouseDown(v->ListaRegistros, mbRight, {}, -100, -100);
+        if (v->ListaRegistros->PopupMenu != v->PopupMenu1)
+            continue;
+        for (int k = 0; k < v->PopupMenu1->Items->Count; ++k)
+            if (ToUtf8(v->PopupMenu1->Items->Items(k)->Caption) == orden) {
+                v->PopupMenu1->Items->Items(k)->Click();
+                Application->ProcessMessages();
+                return true;
+            }
+    }
+    return false;
+}
+
+// Each page of the measurement window, turned to as the user does.
+void Pestanas(Revisor& r, TVentanaMedidas* v, const std::string& nombre)
+{
+    struct Pagina {
+        TTabSheet* pagina;
+        TPageControl* interior;
+        TTabSheet* sub;
+        const char* nombre;
+    } paginas[] = {{v->TabSheet8, nullptr, nullptr, "datalogs"},
+                   {v->TabSheet3, nullptr, nullptr, "amplificadores"},
+                   {v->TabSheet4, v->PageControl3, v->TabSheet6, "tomas_nivel"},
+                   {v->TabSheet4, v->PageControl3, v->TabSheet7, "tomas_ber"},
+                   {v->TabSheet5, v->PageControl1, v->TabSheet1, "fi_nivel"},
+                   {v->TabSheet5, v->PageControl1, v->TabSheet2, "fi_ber"}};
+    TTabSheet* antes = v->PageControl2->ActivePage;
+    for (const Pagina& s : paginas) {
+        if (!s.pagina->TabVisible || (s.sub && !s.sub->TabVisible))
+            continue;
+        v->PageControl2->ActivePage = s.pagina;
+        if (s.interior)
+            s.interior->ActivePage = s.sub;
+        Application->ProcessMessages();
+        r.Revisar(v, nombre + "_" + s.nombre);
+    }
+    v->PageControl2->ActivePage = antes;
+}
+
 } // namespace
 
 TEST(CertavoInstalado, EveryWindowShowsItsTexts)
@@ -69,7 +118,12 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
         vcltest::DialogScript script;
         script.Form("", [&](TForm* f) {
             r.Revisar(f, "caracteristicas_informe");
+            // ICT with satellite, two branches: the sample's lists.
+            VentanaRamales->ComboBox2->ItemIndex = 0;
+            VentanaRamales->ComboBox2Change(nullptr);
             VentanaRamales->ComboBox1->ItemIndex = 1;
+            VentanaRamales->RadioButton1->Checked = true;
+            VentanaRamales->RadioButton2->Checked = false;
             return mrOk;
         });
         p->ToolButton1Click(nullptr);
@@ -84,27 +138,22 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
         v->BitBtn2Click(nullptr);
         Application->ProcessMessages();
     }
-    struct Paso {
-        TTabSheet* pagina;
-        TPageControl* interior;
-        TTabSheet* sub;
-        const char* nombre;
-    } pasos[] = {{v->TabSheet8, nullptr, nullptr, "medidas_datalogs"},
-                 {v->TabSheet3, nullptr, nullptr, "medidas_amplificadores"},
-                 {v->TabSheet4, v->PageControl3, v->TabSheet6, "medidas_tomas_nivel"},
-                 {v->TabSheet4, v->PageControl3, v->TabSheet7, "medidas_tomas_ber"},
-                 {v->TabSheet5, v->PageControl1, v->TabSheet1, "medidas_fi_nivel"},
-                 {v->TabSheet5, v->PageControl1, v->TabSheet2, "medidas_fi_ber"}};
-    for (const Paso& s : pasos) {
-        if (!s.pagina->TabVisible || (s.sub && !s.sub->TabVisible))
-            continue;
-        v->PageControl2->ActivePage = s.pagina;
-        if (s.interior)
-            s.interior->ActivePage = s.sub;
+    Pestanas(r, v, "paso1");
+    // The wizard's steps as the installer takes them: a LOG tagged from the
+    // tree's menu, then "Siguiente".
+    const std::pair<const char*, const char*> pasos[] = {{"CABECERA ENTRADA", "Entrada amplificadores"},
+                                                         {"CABECERA SALIDA", "Salida amplificadores"},
+                                                         {"RAMAL1", "Medidas de las tomas correspondientes al ramal 1"}};
+    int n = 2;
+    for (const auto& [log, orden] : pasos) {
+        v->BotonSiguiente->Click();
         Application->ProcessMessages();
-        r.Revisar(v, s.nombre);
+        const std::string paso = "paso" + std::to_string(n++);
+        r.Revisar(v, paso);
+        EXPECT_TRUE(Elegir(v, log, orden)) << paso << ": " << orden;
+        r.Revisar(v, paso + "_elegido");
     }
-
+    Pestanas(r, v, "paso_final");
     r.Revisar(VentanaMacros, "selector_logs");
     r.Revisar(VentanaEspera, "espera");
     {

@@ -25,6 +25,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grab.h"
+#include "platform/vcl/menus.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,20 @@ void Menu(const QList<QAction*>& acciones, const std::string& camino, std::vecto
             huecos.push_back("menu item" + aqui);
         if (a->menu())
             Menu(a->menu()->actions(), aqui, huecos);
+    }
+}
+
+void Menu_Emergente(TMenuItem* m, const std::string& camino, std::vector<std::string>& huecos)
+{
+    for (int i = 0; i < m->Count; ++i) {
+        TMenuItem* item = m->Items(i);
+        const AnsiString c = item->Caption;
+        if (!item->Visible || c.Trim() == "-")
+            continue;
+        const std::string aqui = camino + " > " + (c.Trim().IsEmpty() ? std::string("(empty)") : ToUtf8(c));
+        if (c.Trim().IsEmpty())
+            huecos.push_back("menu item" + aqui);
+        Menu_Emergente(item, aqui, huecos);
     }
 }
 
@@ -194,15 +209,24 @@ std::vector<std::string> Revisor::Huecos(TForm* forma) const
                 if (t->isTabVisible(i) && Vacio(t->tabText(i)))
                     huecos.push_back(Nombre(w, f) + " tab " + std::to_string(i));
         } else if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+            // A column a few pixels wide holds data out of sight, by design.
+            auto* lista = dynamic_cast<TListView*>(TControl::FromWidget(w));
+            auto ancho = [&](int i) {
+                return lista && i < lista->Columns->Count ? int(lista->Columns->Items(i)->Width) : tw->header()->sectionSize(i);
+            };
             if (!tw->isHeaderHidden())
                 for (int i = 0; i < tw->columnCount(); ++i)
-                    if (!tw->isColumnHidden(i) && tw->header()->sectionSize(i) > 0 && Vacio(tw->headerItem()->text(i)))
+                    if (!tw->isColumnHidden(i) && ancho(i) > 4 && Vacio(tw->headerItem()->text(i)))
                         huecos.push_back(Nombre(w, f) + " column " + std::to_string(i));
         }
     }
     for (QMenuBar* m : f->findChildren<QMenuBar*>())
         if (m->isVisibleTo(f))
             Menu(m->actions(), "", huecos);
+    // Pop-up menus of the form, as a right click shows them now.
+    for (int i = 0; i < forma->ComponentCount(); ++i)
+        if (auto* p = dynamic_cast<TPopupMenu*>(forma->Components(i)))
+            Menu_Emergente(p->Items, " pop-up", huecos);
     return huecos;
 }
 
