@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/cp1252.h"
@@ -198,16 +199,32 @@ void Save(const std::string& path, const Profile& p)
 
 TIniFile::TIniFile(const AnsiString& fileName) : fileName_(ToUtf8(fileName)) {}
 
+namespace {
+IniReadObserver gReadObserver;
+} // namespace
+
+IniReadObserver SetIniReadObserver(IniReadObserver observer)
+{
+    std::swap(gReadObserver, observer);
+    return observer;
+}
+
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
                                 const AnsiString& def) const
 {
     Profile p = Load(fileName_);
     Found f = Find(p, TrimBlanks(section.str()), TrimBlanks(ident.str()));
-    if (f.key < 0)
+    if (f.key < 0) {
+        if (gReadObserver)
+            gReadObserver(fileName_, section, ident, false, def);
         return def;
+    }
     std::string k, v;
     KeyValue(p.lines[f.key].text, k, v);
-    return AnsiString(Unquote(v));
+    AnsiString value(Unquote(v));
+    if (gReadObserver)
+        gReadObserver(fileName_, section, ident, true, value);
+    return value;
 }
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)

@@ -5,6 +5,7 @@
 // file through a temporary file and a rename, keeping every other line as it was.
 // Files in CP1252 and in UTF-8 (with or without a byte-order mark) both read; a
 // write keeps the file's encoding, and a new file is CP1252 with CR+LF.
+#include <functional>
 #include <string>
 
 #include "platform/vcl/ansistring.h"
@@ -15,6 +16,12 @@ class EIniFileException : public Exception {
 public:
     using Exception::Exception;
 };
+
+// For tests: sees every ReadString (file, section, key, whether the key was
+// there, the value returned). Returns the previous observer.
+using IniReadObserver = std::function<void(const std::string& file, const AnsiString& section,
+                                           const AnsiString& key, bool found, const AnsiString& value)>;
+IniReadObserver SetIniReadObserver(IniReadObserver observer);
 
 class TIniFile {
 public:
