@@ -78,15 +78,15 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out)
     return true;
 }
 
-// Loads a fixture; false with the reason when it cannot be read or parsed.
+// Loads a fixture; false with the file and the reason when it cannot be read or parsed.
 template <class F>
-bool Fixture(std::string& err, F cargar)
+bool Fixture(const std::string& fichero, std::string& err, F cargar)
 {
     try {
         cargar();
         return true;
     } catch (const std::exception& e) {
-        err = e.what();
+        err = fichero + ": " + e.what();
         return false;
     }
 }
@@ -124,9 +124,9 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = eq != std::string::npos && ParseInt(v.substr(0, eq), 0, 255, bank) &&
                  emu.LoadBankFile(bank, v.substr(eq + 1), &err);
         } else if (a == "--datalog") {
-            ok = Fixture(err, [&] { emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v))); });
+            ok = Fixture(v, err, [&] { emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v))); });
         } else if (a == "--graphs") {
-            ok = Fixture(err, [&] {
+            ok = Fixture(v, err, [&] {
                 const Graficas_Fixture g = Cargar_Fixture_Graficas(v);
                 emu.LoadBank(Banco_Graficas, Imagen_Banco28(g));
                 emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(g));
