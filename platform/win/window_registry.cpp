@@ -327,7 +327,8 @@ bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std:
 namespace {
 
 // Makes the folder when missing and takes it only when it is a folder (not a
-// link), this user's and closed to others; else the reason.
+// link), this user's and closed to others; else the reason, as UTF-8 text in
+// the programs' language (the programs show it).
 std::string PrivateFolderProblem(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
@@ -336,13 +337,13 @@ std::string PrivateFolderProblem(const std::string& path)
     if (lstat(path.c_str(), &st) != 0)
         return std::strerror(errno);
     if (S_ISLNK(st.st_mode))
-        return "it is a link";
+        return "es un enlace";
     if (!S_ISDIR(st.st_mode))
-        return "it is not a folder";
+        return "no es una carpeta";
     if (st.st_uid != geteuid())
-        return "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+        return "pertenece a otro usuario (uid " + std::to_string(st.st_uid) + ")";
     if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return std::string("it is open to other users and cannot be closed: ") + std::strerror(errno);
+        return std::string("est\xC3\xA1 abierta a otros usuarios y no se puede cerrar: ") + std::strerror(errno);
     return {};
 }
 
@@ -371,7 +372,7 @@ std::string UserRuntimeFolder(std::string* problem)
     // Anyone can make the shared name first; the user's own cache folder is theirs alone.
     const std::string cache = CacheFolder();
     if (cache.empty()) {
-        report += "; no cache folder to fall back on (HOME is not set)";
+        report += "; no hay carpeta de cach\xC3\xA9 a la que recurrir (falta HOME)";
     } else {
         const std::string fallback = cache + "/kvr-runtime";
         if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
@@ -444,7 +445,7 @@ std::unique_ptr<WindowRegistration> WindowRegistration::Claim(const AnsiString& 
     const std::string lockPath = impl->base + ".lock";
     const std::string socketPath = impl->base + ".sock";
     if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
-        return refuse(socketPath + ": the name is too long for a socket");
+        return refuse(socketPath + ": el nombre es demasiado largo para un socket");
     impl->lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (impl->lockFd < 0)
         return refuse(lockPath + ": " + std::strerror(errno));

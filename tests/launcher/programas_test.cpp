@@ -300,7 +300,7 @@ TEST_F(Programas, RealProgramsSayWhenNoRuntimeFolderCanBeUsed)
         const std::string err = p.readAllStandardError().toStdString();
         EXPECT_FALSE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << nombre;
         EXPECT_NE(err.find("No se puede usar la carpeta"), std::string::npos) << nombre << ": " << err;
-        EXPECT_NE(err.find((bloqueado / "kvr").string() + ": it is not a folder"), std::string::npos) << err;
+        EXPECT_NE(err.find((bloqueado / "kvr").string() + ": no es una carpeta"), std::string::npos) << err;
         EXPECT_NE(err.find((casa / ".cache").string()), std::string::npos) << err;
     }
 }

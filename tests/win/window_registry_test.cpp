@@ -124,14 +124,14 @@ TEST_F(WindowRegistry, ABlockedRuntimeFolderFallsBackOnAPrivateOne)
     const std::string fallback = home.path().string() + "/.cache/kvr-runtime";
     struct Case { const char* what; std::function<void(const fs::path&)> block; const char* reason; };
     std::vector<Case> cases = {
-        {"a link", [&](const fs::path& p) { fs::create_directory_symlink(runtime_.path(), p); }, "link"},
-        {"a file", [](const fs::path& p) { kvrtest::WriteFile(p, ""); }, "not a folder"},
+        {"a link", [&](const fs::path& p) { fs::create_directory_symlink(runtime_.path(), p); }, "es un enlace"},
+        {"a file", [](const fs::path& p) { kvrtest::WriteFile(p, ""); }, "no es una carpeta"},
     };
     if (geteuid() == 0)
         cases.push_back({"another user's", [](const fs::path& p) {
                              fs::create_directory(p);
                              EXPECT_EQ(chown(p.c_str(), 54321, 54321), 0);
-                         }, "another user"});
+                         }, "pertenece a otro usuario"});
     for (const auto& c : cases) {
         TempDir elsewhere;
         setenv("XDG_RUNTIME_DIR", elsewhere.path().c_str(), 1);
@@ -158,7 +158,7 @@ TEST_F(WindowRegistry, ABlockedRuntimeFolderFallsBackOnAPrivateOne)
         EXPECT_EQ(refusal, problem);
         EXPECT_NE(problem.find((elsewhere / "kvr").string() + ": "), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
-        EXPECT_NE(problem.find(fallback + ": it is not a folder"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(fallback + ": no es una carpeta"), std::string::npos) << problem;
         EXPECT_FALSE(SendCopyData("Trazeo", 1, "x", 100));
         fs::remove(fallback);
         fs::rename(oldCache, fallback);
