@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int Registros_Que_Caben = (Bytes_Banco_Graficas - Inicio_Registros) / Bytes_Registro;
+
 [[noreturn]] void Fallo(int linea, const std::string& que)
 {
     throw Error_Fixture("line " + std::to_string(linea) + ": " + que);
@@ -92,7 +94,7 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
 {
     Graficas_Fixture f;
     std::stringstream entrada(texto);
-    int linea = 0;
+    int linea = 0, registros = 0;
     for (std::string l; std::getline(entrada, l);) {
         ++linea;
         l = l.substr(0, l.find('#'));
@@ -121,6 +123,9 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
                 Campo(g, t[i].substr(0, igual), t[i].substr(igual + 1), linea);
             }
             f.Graficas.push_back(g);
+            registros += g.Hold >= 0 ? 2 : 1;
+            if (registros > Registros_Que_Caben)
+                Fallo(linea, "the records do not fit in the bank");
         } else
             Fallo(linea, "unknown line: " + l);
     }

@@ -111,7 +111,7 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
                 emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v)));
             } catch (const std::exception& e) {
                 ok = false;
-                err = e.what();
+                err = v + ": " + e.what();
             }
         } else if (a == "--path-file") {
             o.pathFile = v;

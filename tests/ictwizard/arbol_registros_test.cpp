@@ -48,7 +48,7 @@ std::string Gre(const kvrtest::TempDir& dir, const DataLog_Fixture& f, const cha
 // The registers as the LOG picker leaves them at the front of the download.
 void Cargar_Descargados(TVentanaMedidas* v, const std::vector<Registro>& registros)
 {
-    std::copy(registros.begin(), registros.end(), Registros_Medidor().begin());
+    Registros_Medidor() = registros;
     v->NumRegistrosDescargados = int(registros.size());
     v->DescargaMedidor = true;
     v->RellenarTabla();

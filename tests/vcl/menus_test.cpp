@@ -72,7 +72,7 @@ TEST(Menu, WindowMenuListsTheMdiChildren)
     for (QAction* a : m->actions())
         if (!a->isSeparator())
             texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"Cascada", "1 a.ggr", "2 b.ggr"}));
+    EXPECT_EQ(texts, (QStringList{"Cascada", "&1 a.ggr", "&2 b.ggr"}));
     emit m->aboutToShow();
     EXPECT_EQ(m->actions().size(), 4) << "the list is rebuilt, not appended to";
     delete frame;
