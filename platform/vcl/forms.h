@@ -153,6 +153,8 @@ private:
     void ApplyCloseAction(TCloseAction a);
     void SetFormStyle(TFormStyle s);
     void ShowState();
+    TWindowState ShownState() const;
+    void ApplySubStyle();
     void HookWindowMenu();
     void BuildWindowList();
     void DropWindowList();
