@@ -987,9 +987,25 @@ void TApplication::BringToFront()
 
 namespace {
 
+// A window of the program kept above the others (a wait window, say) is shown.
+bool StayOnTopShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 int RealMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
 {
     QMessageBox box;
+    // A message always comes to the front, above the program's wait windows too.
+    if ((flags & MB_TOPMOST) || StayOnTopShown())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.setWindowTitle(QStr(caption));
     box.setText(QStr(text));
     switch (flags & 0xF0) {
