@@ -556,8 +556,9 @@ void TForm::SetVisibleState(bool on)
 {
     QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
     if (on) {
-        // A new child opens maximised when the active one is, as the platform's MDI does.
-        if (d_->sub && !shownOnce_ && windowState_ == wsNormal)
+        // A new child opens maximised when the active one is, as the platform's MDI
+        // does; one without a maximise box could not be restored, so it opens as made.
+        if (d_->sub && !shownOnce_ && windowState_ == wsNormal && (d_->sub->windowFlags() & Qt::WindowMaximizeButtonHint))
             if (TForm* active = mdiParent_->ActiveMDIChild; active && active != this && active->d_->sub &&
                                                               active->d_->sub->isMaximized())
                 windowState_ = wsMaximized;

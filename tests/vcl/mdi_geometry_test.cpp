@@ -71,18 +71,17 @@ TEST_F(MdiGeometry, ANewChildOpensMaximisedWhenTheActiveOneIs)
     auto* a = new Hija(frame, 400, 300, true);
     a->WindowState = wsMaximized;
     Application->ProcessMessages();
-    auto* b = new Hija(frame, 681, 751, false);
+    auto* b = new Hija(frame, 500, 400, true);
     EXPECT_EQ(static_cast<TForm*>(frame->ActiveMDIChild), b);
     EXPECT_EQ(TWindowState(b->WindowState), wsMaximized);
     EXPECT_EQ(Sub(b)->size(), area) << "the whole MDI area, not a default size at its corner";
     EXPECT_TRUE(GrabToPng(frame, (kvrtest::OutputDir("vcl") / "mdi_nueva_maximizada.png").string()));
 
-    // Restored, each has the size it was made with, centred and within reach.
+    // Restored, each has the size it was made with, centred.
     b->WindowState = wsNormal;
     Application->ProcessMessages();
-    EXPECT_EQ(int(b->ClientWidth), 681);
-    EXPECT_EQ(int(b->ClientHeight), 751);
-    EXPECT_GE(Sub(b)->y(), 0) << "its title bar stays inside the area";
+    EXPECT_EQ(int(b->ClientWidth), 500);
+    EXPECT_EQ(int(b->ClientHeight), 400);
     EXPECT_EQ(Sub(b)->x(), (area.width() - Sub(b)->width()) / 2);
     a->SetFocus();
     a->WindowState = wsNormal;
@@ -94,6 +93,21 @@ TEST_F(MdiGeometry, ANewChildOpensMaximisedWhenTheActiveOneIs)
     auto* c = new Hija(frame, 300, 200, true);
     EXPECT_EQ(TWindowState(c->WindowState), wsNormal);
     EXPECT_EQ(int(c->ClientWidth), 300);
+}
+
+TEST_F(MdiGeometry, ANewChildWithoutAMaximiseBoxOpensAsMade)
+{
+    auto* a = new Hija(frame, 400, 300, true);
+    a->WindowState = wsMaximized;
+    Application->ProcessMessages();
+    // Taller than the area: centred, yet its title bar stays inside it.
+    auto* b = new Hija(frame, 681, 851, false);
+    EXPECT_EQ(static_cast<TForm*>(frame->ActiveMDIChild), b);
+    EXPECT_EQ(TWindowState(b->WindowState), wsNormal);
+    EXPECT_EQ(int(b->ClientWidth), 681);
+    EXPECT_EQ(int(b->ClientHeight), 851);
+    EXPECT_EQ(Sub(b)->y(), 0);
+    EXPECT_EQ(Sub(b)->x(), (area.width() - Sub(b)->width()) / 2);
 }
 
 TEST_F(MdiGeometry, TheTitleBarOffersWhatTheBorderIconsSay)

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -89,9 +90,13 @@ TEST_F(RealDialogs, TheFileDialogIsInSpanish)
     if (!Spanish())
         GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
     kvrtest::TempDir dir;
-    QStringList buttons, labels;
+    QStringList buttons, labels, types;
     WhenModal([&](QDialog* d) {
         buttons = ButtonTexts(d);
+        if (auto* f = qobject_cast<QFileDialog*>(d))
+            if (auto* combo = f->findChild<QComboBox*>("fileTypeCombo"))
+                for (int i = 0; i < combo->count(); ++i)
+                    types << combo->itemText(i);
         for (QLabel* l : d->findChildren<QLabel*>())
             if (l->isVisible() && !l->text().isEmpty())
                 labels << l->text();
@@ -107,6 +112,8 @@ TEST_F(RealDialogs, TheFileDialogIsInSpanish)
     EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();
     EXPECT_FALSE(buttons.contains("Save") || buttons.contains("Cancel")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(labels.contains("Nombre de fichero:")) << labels.join(", ").toStdString();
+    // The filter as the program wrote it, without the case-blind patterns behind it.
+    EXPECT_EQ(types, QStringList{"Documento Word [*.docx]"});
     EXPECT_FALSE(labels.contains("Look in:") || labels.contains("File name:")) << labels.join(", ").toStdString();
 }
 
