@@ -195,8 +195,12 @@ TForm::~TForm()
     auto& all = AllForms();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (TForm* f : all) {
-        if (f->mdiParent_ == this)
+        if (f->mdiParent_ == this) {
+            // A child that outlives its frame keeps its widget (the MDI area frees
+            // what it holds): it stays a hidden window of its own.
+            f->DropSubWindow();
             f->mdiParent_ = nullptr;
+        }
         if (f->lastActiveChild_ == this)
             f->lastActiveChild_ = nullptr;
     }
@@ -208,15 +212,20 @@ TForm::~TForm()
     d_->top->Detach();
     d_->client->Detach();
     delete Constraints;
-    if (d_->sub) {
-        // The frame around the child goes now (~TControl frees only the widget
-        // inside it), else the frame would stay behind, empty, in the MDI area.
-        QMdiSubWindow* s = d_->sub;
-        s->setWidget(nullptr);
-        delete s;
-    }
+    // The frame around a child goes now (~TControl frees only the widget inside
+    // it), else the frame would stay behind, empty, in the MDI area.
+    DropSubWindow();
     delete d_;
     d_ = nullptr;
+}
+
+void TForm::DropSubWindow()
+{
+    if (QMdiSubWindow* s = d_->sub) {
+        s->setWidget(nullptr);
+        d_->sub = nullptr;
+        delete s;
+    }
 }
 
 QWidget* TForm::OuterWidget() const

@@ -155,6 +155,7 @@ private:
     void ShowState();
     TWindowState ShownState() const;
     void ApplySubStyle();
+    void DropSubWindow();
     void HookWindowMenu();
     void BuildWindowList();
     void DropWindowList();
