@@ -53,6 +53,9 @@ void Crear_Ventanas_Trazeo()
     VentanaNombre = Crear(new TVentanaNombre(Application));
     ImagenesConfiguracion ic;
     ic.Paginas = MainForm->ImageList1;
+    ic.PaginaEmpresa = 18;
+    ic.PaginaInstalador = 17;
+    ic.PaginaLogo = 19;
     ic.Aviso = {MainForm->Lista_ImagenesT, 3};
     ic.Aceptar = {MainForm->Lista_Aceptar, 0};
     ic.Cancelar = {MainForm->Lista_Cancelar, 0};

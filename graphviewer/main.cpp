@@ -31,7 +31,7 @@ void Arrancar(const std::string& argumento)
     Cargar_Icono(carpeta + "Icono_Trazeo.ico");
 
     MainForm = Crear(new TMainForm(Application, carpeta, argumento));
-    auto registro = WindowRegistration::Claim(Titulo_Trazeo);
+    auto registro = Reservar_Titulo(Titulo_Trazeo);
     if (!registro) {
         // Another Trazeo took the title meanwhile.
         Entregar_A_Instancia(argumento);
@@ -64,11 +64,13 @@ int main(int argc, char** argv)
     Construir_Rutas(Programa::Trazeo, carpeta);
     Construir_Rutas_Trazeo(carpeta);
     Crear_Tablas_Referencia(Revision_Tablas::Trazeo);
+    int estado = 0;
     try {
         Arrancar(argumento);
     } catch (const Exception& e) {
         Application->ShowException(e);
+        estado = 1;
     }
     Destruir_Tablas_Referencia();
-    return 0;
+    return estado;
 }

@@ -18,6 +18,10 @@ namespace ictreport {
 namespace {
 
 const char* const kError = "Se ha producido un error en la generación del informe Word®";
+// The report is saved; without a word processor that shows windows nothing can open it.
+const char* const kSinPrograma =
+    "El informe se ha guardado, pero no hay ningún programa instalado que pueda abrirlo (por ejemplo "
+    "LibreOffice Writer).";
 
 // A pause that keeps the program's windows painted.
 void Pausa(int ms)
@@ -173,7 +177,8 @@ void GenerarInformeWord(const DatosInforme& d, const RutasInforme& rutas, TSaveD
     }
     Pausa(o.PausaFinal);
     ShowMessage("Se ha generado el informe en Word®");
-    (o.Mostrar ? o.Mostrar : office::ShowToUser)(destino);
+    if (!(o.Mostrar ? o.Mostrar : office::ShowToUser)(destino))
+        ShowMessage(kSinPrograma);
 }
 
 void ImprimirInformeWord(const DatosInforme& d, const RutasInforme& rutas, TForm* principal,

@@ -19,15 +19,6 @@ void Crear(TForm*& referencia, F* forma)
     Application->FormCreated(forma);
 }
 
-// Pictures the shared dialogs take from the main window's image list.
-ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v)
-{
-    ImagenesConfiguracion i;
-    i.Aceptar = {v->ImageList1, 14};
-    i.Cancelar = {v->ImageList1, 15};
-    return i;
-}
-
 ImagenesConexion Imagenes_Conexion(const TVentanaPrincipal* v)
 {
     ImagenesConexion i;

@@ -22,7 +22,7 @@ void Arrancar()
     Cargar_Icono(carpeta + "Icono_Certavo.ico");
 
     Application->CreateForm(VentanaPrincipal);
-    auto registro = WindowRegistration::Claim(Titulo_Certavo);
+    auto registro = Reservar_Titulo(Titulo_Certavo);
     if (!registro) {
         // Another Certavo took the title meanwhile.
         RequestRestore(Titulo_Certavo);

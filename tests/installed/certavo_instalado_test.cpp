@@ -58,12 +58,15 @@ public:
 };
 
 // The node of the LOG (or else one of its outlets) whose tree menu offers the command; chooses it.
-bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& orden)
+// The first node of the LOG (of its outlet `toma`, when given) whose menu holds `orden`.
+bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& toma, const std::string& orden)
 {
     for (int i = 0; i < v->ListaRegistros->Items->Count; ++i) {
         TTreeNode* n = v->ListaRegistros->Items->Item(i);
         TTreeNode* raiz = n->Level == 0 ? n : n->Parent();
         if (!raiz || ToUtf8(raiz->Text).rfind(log, 0) != 0)
+            continue;
+        if (!toma.empty() && (n == raiz || ToUtf8(n->Text) != toma))
             continue;
         n->Selected = true;
         v->ListaRegistrosMouseDown(v->ListaRegistros, mbRight, {}, -100, -100);
@@ -144,16 +147,18 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
     Pestanas(r, v, "paso1");
     // The wizard's steps as the installer takes them: a LOG tagged from the
     // tree's menu, then "Siguiente".
-    const std::pair<const char*, const char*> pasos[] = {{"CABECERA ENTRADA", "Entrada amplificadores"},
-                                                         {"CABECERA SALIDA", "Salida amplificadores"},
-                                                         {"RAMAL1", "Medidas de las tomas correspondientes al ramal 1"}};
+    const struct {
+        const char *log, *toma, *orden;
+    } pasos[] = {{"CABECERA", "ENTR", "Entrada amplificadores"},
+                 {"CABECERA", "SALI", "Salida amplificadores"},
+                 {"RAMAL1", "", "Medidas de las tomas correspondientes al ramal 1"}};
     int n = 2;
-    for (const auto& [log, orden] : pasos) {
+    for (const auto& [log, toma, orden] : pasos) {
         v->BotonSiguiente->Click();
         Application->ProcessMessages();
         const std::string paso = "paso" + std::to_string(n++);
         r.Revisar(v, paso);
-        EXPECT_TRUE(Elegir(v, log, orden)) << paso << ": " << orden;
+        EXPECT_TRUE(Elegir(v, log, toma, orden)) << paso << ": " << orden;
         r.Revisar(v, paso + "_elegido");
     }
     Pestanas(r, v, "paso_final");
