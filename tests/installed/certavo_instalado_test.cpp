@@ -7,7 +7,10 @@
 #include "common/arranque.h"
 #include "common/rutas.h"
 #include "common/splash.h"
+#include "emulator/datalog_fixture.h"
+#include "emulator/meter_emulator.h"
 #include "ictreport/ventana_informe.h"
+#include "meter/protocolo.h"
 #include "ictwizard/arranque.h"
 #include "ictwizard/principal.h"
 #include "ictwizard/ramales.h"
@@ -159,12 +162,14 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
         r.Revisar(v, paso + "_elegido");
     }
     Pestanas(r, v, "paso_final");
-    r.Revisar(VentanaMacros, "selector_logs");
     r.Revisar(VentanaEspera, "espera");
-    {
+    for (bool imprimiendo : {false, true}) {
+        // As the report commands set it up: one line for making, one for printing.
         auto* informe = new TVentanaInforme(p);
         informe->Caption = "Generando informe Word®...";
-        r.Revisar(informe, "informe_word");
+        informe->Label1->Visible = !imprimiendo;
+        informe->Label3->Visible = imprimiendo;
+        r.Revisar(informe, imprimiendo ? "informe_word_imprimiendo" : "informe_word");
         delete informe;
     }
     {
@@ -184,4 +189,43 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
     VentanaConexion->Close();
     EXPECT_GE(r.Formas_Revisadas(), 12);
     EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
+}
+
+// "Descargar DATALOGs" from the emulated meter on the shipped port: the LOG
+// picker with the meter's LOGs, then the measurement window with the one chosen.
+TEST(CertavoInstalado, TheDownloadWindowsShowTheirTexts)
+{
+    kvremu::MeterEmulator emu;
+    emu.SetPaced(false);
+    emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(std::string(KVR_SOURCE_DIR) +
+                                                           "/tests/fixtures/datalog/tres_logs.txt")));
+    ASSERT_TRUE(emu.Start());
+    setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
+    {
+        Revisor r("certavo_descarga");
+        CertavoInstalado c(r);
+        VentanaPrincipal->Show();
+        Application->ProcessMessages();
+        {
+            vcltest::DialogScript script;
+            script.Form("", [](TForm*) { return mrOk; });
+            VentanaPrincipal->ToolButton1Click(nullptr);
+        }
+        TVentanaMedidas* v = VentanaMedidas;
+        ASSERT_NE(v, nullptr);
+        v->BitBtn1Click(nullptr);
+        Application->ProcessMessages();
+        EXPECT_TRUE(VentanaMacros->Visible);
+        EXPECT_GT(VentanaMacros->ListView1->Items->Count, 0);
+        r.Revisar(VentanaMacros, "selector_logs");
+        VentanaMacros->FormActivate(nullptr);
+        VentanaMacros->ListView1->Items->Item(0)->Selected = true;
+        VentanaMacros->BotonDescargar->Click();
+        Application->ProcessMessages();
+        r.Revisar(v, "medidas_descargadas");
+        EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
+    }
+    Desconectar_Medidor();
+    emu.Stop();
+    unsetenv("KVR_COM1");
 }
