@@ -40,6 +40,8 @@ const char* const kUsage = R"(usage: kvr-emulator [options]
   --delayed N          ... the next N of them (default: every one)
   --byte-delay US      extra time for every byte
   --hang-up-after K    hang up after K bytes of the next memory-read reply
+  --late-tail W:K:M    once, the reply to memory read W (the N-th read, or
+                       BANK@ADDRESS) stops after K bytes; the rest follows M ms later
 )";
 
 std::string Describe(const kvremu::Request& r)
@@ -76,6 +78,22 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out)
         return false;
     out = int(v);
     return true;
+}
+
+// "N:K:M" or "BANK@ADDRESS:K:M".
+bool ParseLateTail(const std::string& v, kvremu::FaultModes& f)
+{
+    const auto c1 = v.find(':'), c2 = v.rfind(':');
+    if (c1 == std::string::npos || c1 == c2)
+        return false;
+    const std::string which = v.substr(0, c1);
+    const auto at = which.find('@');
+    const bool ok = at == std::string::npos
+                        ? ParseInt(which, 1, 1000000, f.tailRead)
+                        : ParseInt(which.substr(0, at), 0, 255, f.tailBank) &&
+                              ParseInt(which.substr(at + 1), 0, 65535, f.tailAddress);
+    return ok && ParseInt(v.substr(c1 + 1, c2 - c1 - 1), 0, 1000, f.tailAfter) &&
+           ParseInt(v.substr(c2 + 1), 0, 600000, f.tailDelayMs);
 }
 
 // Loads a fixture; false with the file and the reason when it cannot be read or parsed.
@@ -164,6 +182,8 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = ParseInt(v, 0, 10000000, f.byteDelayMicros);
         } else if (a == "--hang-up-after") {
             ok = ParseInt(v, 0, 1000, f.hangUpAfter);
+        } else if (a == "--late-tail") {
+            ok = ParseLateTail(v, f);
         } else {
             return Fail("unknown option " + a + "\n" + kUsage);
         }

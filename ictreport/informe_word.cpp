@@ -5,6 +5,7 @@
 
 #include "ictreport/ventana_informe.h"
 #include "platform/office/desktop.h"
+#include "platform/office/office_error.h"
 #include "platform/office/word.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -208,6 +209,11 @@ void ImprimirInformeWord(const DatosInforme& d, const RutasInforme& rutas, TForm
         while (doc->BackgroundPrintingStatus() > 0)
             Pausa(50);
         Screen->Cursor = crDefault;
+    } catch (const office::EOfficePrint& e) {
+        // The report was made; the user needs the printing system's own reason.
+        CerrarVentana(ventana);
+        Screen->Cursor = crDefault;
+        ShowMessage(AnsiString(kError) + "\n" + e.Reason());
     } catch (const std::exception&) {
         CerrarVentana(ventana);
         Screen->Cursor = crDefault;

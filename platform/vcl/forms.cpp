@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -1058,10 +1061,27 @@ TPoint Mouse_CursorPos()
     return TPoint(p.x(), p.y());
 }
 
+bool vcl::LoadTranslations()
+{
+    static QTranslator* loaded = nullptr;
+    if (loaded || !qApp)
+        return loaded != nullptr;
+    // The standard dialogs speak the user's language where Qt has it, else English.
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(), "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    loaded = t;
+    return true;
+}
+
 void vcl::Init(int& argc, char** argv)
 {
     if (!qApp)
         new QApplication(argc, argv);
+    LoadTranslations();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc > 0)
         Application->ExeName = PathStr(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());

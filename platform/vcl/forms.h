@@ -289,4 +289,7 @@ namespace vcl {
 // A program's main calls this first: it makes the windowing system's
 // application object (unless one exists) and sets Application->ExeName.
 void Init(int& argc, char** argv);
+// Qt's own texts (standard buttons, file and print dialogs) in the user's
+// language; Init calls it. False when Qt has no translation for it.
+bool LoadTranslations();
 }
