@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "emulator/datalog_fixture.h"
+#include "emulator/graph_fixture.h"
 #include "emulator/meter_emulator.h"
+#include "graphdata/descarga.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ const char* const kUsage = R"(usage: kvr-emulator [options]
   --id FILE            identification fixture (model, firmware, build, newer_build)
   --bank N=FILE        raw image of memory bank N (25 data logs, 28 graphs)
   --datalog FILE       data-log fixture (emulator/datalog_fixture.h) as bank 25
+  --graphs FILE        graph fixture (emulator/graph_fixture.h) as bank 28, with the
+                       family the bus query reports
   --path-file FILE     write the pty's path to FILE instead of standard output
   --link PATH          also make PATH a symbolic link to the pty
   --log FILE           log requests to FILE (default: standard error)
@@ -92,6 +96,19 @@ bool ParseLateTail(const std::string& v, kvremu::FaultModes& f)
            ParseInt(v.substr(c2 + 1), 0, 600000, f.tailDelayMs);
 }
 
+// Loads a fixture; false with the file and the reason when it cannot be read or parsed.
+template <class F>
+bool Fixture(const std::string& fichero, std::string& err, F cargar)
+{
+    try {
+        cargar();
+        return true;
+    } catch (const std::exception& e) {
+        err = fichero + ": " + e.what();
+        return false;
+    }
+}
+
 struct Options {
     std::string pathFile, link, log;
 };
@@ -125,12 +142,13 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = eq != std::string::npos && ParseInt(v.substr(0, eq), 0, 255, bank) &&
                  emu.LoadBankFile(bank, v.substr(eq + 1), &err);
         } else if (a == "--datalog") {
-            try {
-                emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v)));
-            } catch (const std::exception& e) {
-                ok = false;
-                err = e.what();
-            }
+            ok = Fixture(v, err, [&] { emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v))); });
+        } else if (a == "--graphs") {
+            ok = Fixture(v, err, [&] {
+                const Graficas_Fixture g = Cargar_Fixture_Graficas(v);
+                emu.LoadBank(Banco_Graficas, Imagen_Banco28(g));
+                emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(g));
+            });
         } else if (a == "--path-file") {
             o.pathFile = v;
         } else if (a == "--link") {

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "emulator/datalog_fixture.h"
+#include "emulator/graph_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -329,6 +331,41 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
     const std::string log = kvrtest::ReadFile(logFile);
     EXPECT_NE(log.find("00 (poll)"), std::string::npos) << log;
     EXPECT_NE(log.find("read bank 13 address 6 count 8"), std::string::npos) << log;
+}
+
+TEST(GraphFixture, MistakesNameTheirLine)
+{
+    std::string muchas;
+    for (int i = 0; i < 300; ++i)
+        muchas += "grafica L G hold=1\n";
+    const struct { std::string texto, error; } casos[] = {
+        {"marca 0xBACA\ngrafica L G fecha=26-zz-01\n", "line 2: not a number: zz"},
+        {"grafica L G span=123456789012345678901\n", "line 1: not a number: 123456789012345678901"},
+        {"grafica L G color=1\n", "line 1: unknown field: color"},
+        {"grafica L G hora=10\n", "line 1: bad date or time: 10"},
+        {muchas, "line 59: the records do not fit in the bank"},
+    };
+    for (const auto& c : casos) {
+        try {
+            Leer_Fixture_Graficas(c.texto);
+            ADD_FAILURE() << c.texto;
+        } catch (const Error_Fixture& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+// A fixture mistake reaches the user with the file and the line.
+TEST(EmulatorProgram, NamesTheFixtureLineItCannotRead)
+{
+    kvrtest::TempDir tmp;
+    kvrtest::WriteFile(tmp / "logs.txt", "log A B\ncanal tipo=1\ntoma 1 600\ncanal tipo=2\n");
+    const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator --datalog " + (tmp / "logs.txt").string() +
+                            " 2>" + (tmp / "err").string();
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(kvrtest::ReadFile(tmp / "err").find("logs.txt: line 4: "), std::string::npos)
+        << kvrtest::ReadFile(tmp / "err");
 }
 
 TEST(EmulatorProgram, RefusesABadOption)
