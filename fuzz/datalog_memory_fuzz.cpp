@@ -1,6 +1,7 @@
 // Fuzzes the conversion of the data-log memory: the first two bytes give the
 // number of LOGs the map counts and the table set, the rest is the LOG area of
-// bank 25 from byte 1500. Every register built is coloured and interpreted.
+// bank 25 from byte 1500. Every register built is coloured, the first ones
+// interpreted. The download array grows to what each input gives, as in Certavo.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Crear_Tablas_Referencia(Revision_Tablas::Certavo);
     Rellenar_Tabla_vBER();
-    Registros_Medidor();
     return 0;
 }
 
