@@ -68,6 +68,9 @@ TEST_F(MemoriaDataLog, FixtureMistakesNameTheirLine)
         {"log A B\ncanal tipo=1\ntoma 1\n", "line 3:"}, // one value per channel
         {"log A B fecha=26-01\n", "line 1:"},
         {"logs x\n", "line 1:"},
+        {"log A B\ncanal tipo=1\ntoma 1 600\ncanal tipo=2\n", "line 4:"}, // the outlet lacks its value
+        {"log A B fecha=zz-01-01\n", "line 1:"},
+        {"\nlog A B hora=10:123456789012345678901\n", "line 2:"},
     };
     for (const Caso& c : casos) {
         try {
@@ -77,6 +80,10 @@ TEST_F(MemoriaDataLog, FixtureMistakesNameTheirLine)
             EXPECT_EQ(std::string(e.what()).rfind(c.linea, 0), 0u) << e.what();
         }
     }
+    // Built in code, an outlet short of values is refused rather than read past.
+    DataLog_Fixture f = Fixture("log A B\ncanal tipo=1\ncanal tipo=2\ntoma 1 600 254\n");
+    f.Logs[0].Tomas[0].Valores.pop_back();
+    EXPECT_THROW(Fichero_Gre(f), Error_Fixture);
 }
 
 TEST_F(MemoriaDataLog, CopyTakesWholeWordsFromAnEvenAddress)
