@@ -225,6 +225,39 @@ TEST_F(EmulatorTest, ReplyFaults)
     EXPECT_EQ(client->Receive(100), Expected(0, 2)) << "only the next reply is late";
 }
 
+TEST_F(EmulatorTest, LateTailComesOnceAndRequestsWaitForIt)
+{
+    struct Case { const char* name; FaultModes f; int cutRead; };
+    FaultModes second;
+    second.tailRead = 2;
+    FaultModes byAddress;
+    byAddress.tailBank = 25;
+    byAddress.tailAddress = 40;
+    const Case cases[] = {{"second read", second, 2}, {"bank 25 at 40", byAddress, 3}};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.f.tailAfter = 5;
+        c.f.tailDelayMs = 300;
+        emu.SetFaults(c.f);
+        const int addresses[] = {0, 20, 40, 60};
+        for (int i = 1; i <= 4; ++i) {
+            const int address = addresses[i - 1];
+            const Bytes full = Expected(address, 8);
+            client->Send(Read(25, address, 8));
+            if (i != c.cutRead) {
+                EXPECT_EQ(client->Receive(100), full) << "read " << i;
+                continue;
+            }
+            EXPECT_EQ(client->Receive(100), Bytes(full.begin(), full.begin() + 5));
+            // The next request, sent meanwhile, is answered after the tail.
+            client->Send(Read(25, 0, 2));
+            Bytes rest = Bytes(full.begin() + 5, full.end()), next = Expected(0, 2);
+            rest.insert(rest.end(), next.begin(), next.end());
+            EXPECT_EQ(client->Receive(400), rest);
+        }
+    }
+}
+
 TEST_F(EmulatorTest, HangsUpMidReply)
 {
     FaultModes f;
@@ -270,7 +303,7 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
     const std::string id = KVR_SOURCE_DIR "/emulator/fixtures/kvr34-1.20.00345.id";
     pid_t pid = fork();
     if (pid == 0) {
-        execl(program.c_str(), program.c_str(), "--no-pace", "--state", "busy", "--id", id.c_str(),
+        execl(program.c_str(), program.c_str(), "--no-pace", "--state", "busy", "--id", id.c_str(), "--late-tail", "13@6:4:200",
               "--path-file", pathFile.c_str(), "--log", logFile.c_str(), nullptr);
         _exit(127);
     }
@@ -287,7 +320,8 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
         c.Send({0x00});
         EXPECT_EQ(c.Receive(), Bytes {0xF0});
         c.Send({0x01, 13, 6, 0, 8});
-        EXPECT_EQ(c.Receive(), (Bytes {0x01, 0x08, 'K', 'V', 'R', ' ', '3', '4', 0, 0}));
+        EXPECT_EQ(c.Receive(100), (Bytes {0x01, 0x08, 'K', 'V'}));
+        EXPECT_EQ(c.Receive(), (Bytes {'R', ' ', '3', '4', 0, 0})) << "the late tail";
     }
     usleep(300000); // the log is written every 200 ms
     kill(pid, SIGTERM);
@@ -336,9 +370,11 @@ TEST(EmulatorProgram, NamesTheFixtureLineItCannotRead)
 
 TEST(EmulatorProgram, RefusesABadOption)
 {
-    const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator --state sleepy 2>/dev/null";
-    const int status = std::system(cmd.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    for (const char* bad : {"--state sleepy", "--late-tail 3:4", "--late-tail 25@x:4:100"}) {
+        const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator " + std::string(bad) + " 2>/dev/null";
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << bad;
+    }
 }
 
 } // namespace

@@ -324,12 +324,18 @@ TEST_F(MemoriaDataLog, CapacityLimits)
             texto += "toma " + std::to_string(t) + " 1\n";
     }
     std::vector<Registro>& global = Registros_Medidor();
-    ASSERT_EQ(global.size(), std::size_t(Capacidad_Registros_Medidor));
     imagen_ = Imagen_Banco25(Fixture(texto));
     Conversion_DataLogs c = Convertir_DataLogs(imagen_.data(), 4, global);
     EXPECT_TRUE(c.DatosCorruptos);
     EXPECT_EQ(c.NumRegistros, 3500);
+    EXPECT_EQ(global.size(), std::size_t(3500));
     EXPECT_EQ(c.Filas.back().NumTomas, 500);
+    // The download holds what the meter gave, no more: a smaller one frees the rest.
+    imagen_ = Imagen_Banco25(Fixture("log A B\ncanal sintonia=0 tipo=1 frec=1\ntoma 1 2\ntoma 2 3\n"));
+    c = Convertir_DataLogs(imagen_.data(), 1, global);
+    EXPECT_EQ(c.NumRegistros, 2);
+    EXPECT_EQ(global.size(), std::size_t(2));
+    EXPECT_EQ(global[1].Medidas.Reservadas(), 16);
 
     // A LOG of 255 BER channels would need 510 slots: 255 are kept.
     texto = "log A B\n";
