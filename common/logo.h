@@ -5,8 +5,10 @@
 #include "platform/vcl/ansistring.h"
 
 // True when the file starts like a Windows bitmap the readers can load: the "BM"
-// signature, a known header size, a positive width, a non-zero height, 1 to 32 bits
-// per pixel and pixel data inside the file.
+// signature, a known header size, a positive width, a non-zero height, one plane,
+// 1 to 32 bits per pixel in a coding the readers know, at most 64 M pixels, its
+// palette before the pixel data and that inside the file (all of it when
+// uncompressed), and the picture loader reads it.
 bool Es_Mapa_De_Bits(const std::string& fichero);
 
 // Replaces the logo with a copy of origen, written beside it under a temporary

@@ -91,6 +91,17 @@ void Comprobar_Muestras(const Graficas_Fixture& f, int linea)
             Fallo(linea, "graph " + g.Nombre + " has " + std::to_string(m->size()) + " samples, not 512");
 }
 
+bool Con_Hold(const Grafica_Fixture& g) { return g.Hold >= 0 || !g.MuestrasHold.empty(); }
+
+void Comprobar_Espacio(const Graficas_Fixture& f, int linea)
+{
+    int registros = 0;
+    for (const Grafica_Fixture& g : f.Graficas)
+        registros += Con_Hold(g) ? 2 : 1;
+    if (registros > Registros_Que_Caben)
+        Fallo(linea, "the records do not fit in the bank");
+}
+
 void Registro(const Grafica_Fixture& g, std::uint8_t traza, const std::vector<std::uint8_t>& muestras,
               std::uint8_t* destino)
 {
@@ -121,7 +132,7 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
 {
     Graficas_Fixture f;
     std::stringstream entrada(texto);
-    int linea = 0, registros = 0;
+    int linea = 0;
     for (std::string l; std::getline(entrada, l);) {
         ++linea;
         l = l.substr(0, l.find('#'));
@@ -140,6 +151,7 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
         else if ((t[0] == "muestras" || t[0] == "muestras_hold") && !f.Graficas.empty()) {
             Grafica_Fixture& g = f.Graficas.back();
             Muestras(t[0] == "muestras" ? g.Muestras : g.MuestrasHold, t, linea);
+            Comprobar_Espacio(f, linea);
         } else if (t[0] == "grafica" && t.size() >= 3) {
             Comprobar_Muestras(f, linea);
             Grafica_Fixture g;
@@ -154,9 +166,7 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
                 Campo(g, t[i].substr(0, igual), t[i].substr(igual + 1), linea);
             }
             f.Graficas.push_back(g);
-            registros += g.Hold >= 0 ? 2 : 1;
-            if (registros > Registros_Que_Caben)
-                Fallo(linea, "the records do not fit in the bank");
+            Comprobar_Espacio(f, linea);
         } else
             Fallo(linea, "unknown line: " + l);
     }
@@ -180,8 +190,7 @@ std::vector<std::uint8_t> Imagen_Banco28(const Graficas_Fixture& f)
     std::size_t direccion = Inicio_Registros;
     int registros = 0;
     for (const Grafica_Fixture& g : f.Graficas) {
-        const bool hold = g.Hold >= 0 || !g.MuestrasHold.empty();
-        for (int k = 0; k < (hold ? 2 : 1); ++k) {
+        for (int k = 0; k < (Con_Hold(g) ? 2 : 1); ++k) {
             if (direccion + Bytes_Registro > imagen.size())
                 throw Error_Fixture("the records do not fit in the bank");
             if (k == 0)

@@ -335,15 +335,19 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
 
 TEST(GraphFixture, MistakesNameTheirLine)
 {
-    std::string muchas;
+    std::string muchas, llenas;
     for (int i = 0; i < 300; ++i)
         muchas += "grafica L G hold=1\n";
+    for (int i = 0; i < 117; ++i)
+        llenas += "grafica L G\n"; // the bank holds 117 records
+    llenas += "muestras_hold 0*512\n";
     const struct { std::string texto, error; } casos[] = {
         {"marca 0xBACA\ngrafica L G fecha=26-zz-01\n", "line 2: not a number: zz"},
         {"grafica L G span=123456789012345678901\n", "line 1: not a number: 123456789012345678901"},
         {"grafica L G color=1\n", "line 1: unknown field: color"},
         {"grafica L G hora=10\n", "line 1: bad date or time: 10"},
         {muchas, "line 59: the records do not fit in the bank"},
+        {llenas, "line 118: the records do not fit in the bank"}, // a hold trace added to the last
     };
     for (const auto& c : casos) {
         try {

@@ -107,8 +107,7 @@ TEST(NivelCeldaExcel, TruncaHaciaCero)
 
 TEST(ExportarExcel, CincoGraficasElegidasEnOrdenConSusHojasYGraficos)
 {
-    if (!officetest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "python3-openpyxl is missing";
+    KVR_NEEDS_TOOL(officetest::HasPythonModule("openpyxl"), "python3-openpyxl");
     Documento doc;
     LOG* l1 = Agregar_LOG(*doc, "LOG1", Estado_Para_Excel);
     Agregar_Grafica(*l1, Crear_Grafica("A/B*[2]", {.tipo = 0x03}));
@@ -171,8 +170,7 @@ TEST(ExportarExcel, CincoGraficasElegidasEnOrdenConSusHojasYGraficos)
 
 TEST(ExportarExcel, PuntosFueraDeLaBandaValenCero)
 {
-    if (!officetest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "python3-openpyxl is missing";
+    KVR_NEEDS_TOOL(officetest::HasPythonModule("openpyxl"), "python3-openpyxl");
     // 10 MHz with a span of 100: the first points lie below the terrestrial band.
     Documento doc;
     LOG* l = Agregar_LOG(*doc, "L", Estado_Para_Excel);

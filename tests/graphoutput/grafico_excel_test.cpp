@@ -274,8 +274,7 @@ TEST(GraficoExcel, CapturaSCR)
 
 TEST(GraficoExcel, HojaDeGraficoParaVerla)
 {
-    if (!officetest::HasSoffice())
-        GTEST_SKIP() << "LibreOffice is missing";
+    KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
     Grafico_Exportado x({.tipo = 0x03, .medida = 2, .valores = {9040, 700, 650, 0}}, 300);
     const fs::path xlsx = kvrtest::OutputDir("graphoutput") / "grafico_excel.xlsx";
     x.libro.SaveAs(xlsx.string());

@@ -147,8 +147,7 @@ class ImpresionInforme : public EjecucionInforme {
 protected:
     void SetUp() override
     {
-        if (!officetest::HasSoffice())
-            GTEST_SKIP() << "LibreOffice is missing";
+        KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
         antes = office::GetWordPrintSettings();
         fs::create_directory(dir / "impresora");
     }

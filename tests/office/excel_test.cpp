@@ -221,8 +221,7 @@ TEST(Excel, SheetsStandInTheOrderTheExportAddsThem)
     fs::path out = tmp / "Graficas.xlsx";
     book.SaveAs(out.string());
     auto read = ReadBook(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-openpyxl");
     std::vector<std::string> names;
     for (auto s : read["sheets"].toArray()) {
         names.push_back(s.toObject()["name"].toString().toStdString());
@@ -240,8 +239,7 @@ TEST(Excel, ChartSheetsReadBackWithAnIndependentChartReader)
     fs::path out = tmp / "Graficas.xlsx";
     book.SaveAs(out.string());
     auto read = ReadBook(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-openpyxl");
     auto charts = read["charts"].toObject();
     ASSERT_EQ(charts.size(), 5);
     for (int k = 1; k <= 5; ++k) {
@@ -354,8 +352,7 @@ TEST(Excel, ColumnWritesKeepNumbersAsNumbers)
     fs::path out = tmp / "Datos.xlsx";
     book.SaveAs(out.string());
     auto read = ReadBook(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-openpyxl");
     auto cells = read["cells"].toObject()["Hoja1"].toObject();
     auto cell = [&](const char* ref) { return cells[ref].toArray(); };
     EXPECT_EQ(cell("B1")[0].toString(), "int");
@@ -541,8 +538,7 @@ TEST(Excel, AFailedSaveLeavesNoFileBehind)
 // Runs LibreOffice once (a few seconds); the chart page is kept in test-output/office.
 TEST(Excel, AnExportedWorkbookConvertsToPdf)
 {
-    if (!officetest::HasSoffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
     kvrtest::TempDir tmp;
     ExcelWorkbook book;
     ExportFive(book, MakeLogo(tmp / "logo.bmp"));
