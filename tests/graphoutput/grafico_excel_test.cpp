@@ -311,7 +311,8 @@ TEST(GraficoExcel, HojaDeGraficoParaVerla)
             EXPECT_LT(abajo + 10, banda) << "the value axis's lowest label is clear of the band";
         }
         // The band's own texts name frequencies too: only those above it count.
-        if (t.rfind("446.00", 0) == 0 && abajo < banda)
+        // The spreadsheet writes numbers in the user's language: 446,00 in Spanish.
+        if ((t.rfind("446.00", 0) == 0 || t.rfind("446,00", 0) == 0) && abajo < banda)
             ++frecuencias;
     }
     EXPECT_TRUE(nivel20) << cajas;
