@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/vcl/cp1252.h"
+#include "platform/vcl/savefile.h"
 
 namespace fs = std::filesystem;
 
@@ -13,6 +14,9 @@ namespace {
 
 std::uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+// Far above any logo a report can hold.
+constexpr std::uintmax_t Tamano_Maximo_Logo = 64u << 20;
 
 // Paths and system messages are UTF-8; the message box shows CP1252 text.
 AnsiString T(const std::string& utf8) { return FromUtf8(utf8); }
@@ -48,24 +52,26 @@ bool Es_Mapa_De_Bits(const std::string& fichero)
 
 bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiString& error)
 {
-    const fs::path destino(logo);
-    const fs::path temporal = destino.parent_path() / (destino.filename().string() + ".nuevo");
     std::error_code ec;
-    fs::remove(temporal, ec);
-    if (!fs::copy_file(origen, temporal, ec)) {
-        error = "No se ha podido copiar " + T(origen) + " a " + T(temporal.string()) + ": " + T(ec.message());
-        fs::remove(temporal, ec);
+    if (!fs::exists(origen, ec)) {
+        error = "No se ha podido copiar " + T(origen) + " a " + T(logo) + ": " + T(std::make_error_code(std::errc::no_such_file_or_directory).message());
         return false;
     }
-    if (!Es_Mapa_De_Bits(temporal.string())) {
+    // Never a FIFO or a device, which would block or never end.
+    if (!fs::is_regular_file(origen, ec) || fs::file_size(origen, ec) > Tamano_Maximo_Logo || ec
+        || !Es_Mapa_De_Bits(origen)) {
         error = T(origen) + " no es un mapa de bits válido";
-        fs::remove(temporal, ec);
         return false;
     }
-    fs::rename(temporal, destino, ec);
-    if (ec) {
-        error = "No se ha podido reemplazar " + T(logo) + ": " + T(ec.message());
-        fs::remove(temporal, ec);
+    std::ifstream in(origen, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.size() > Tamano_Maximo_Logo) {
+        error = "No se ha podido copiar " + T(origen) + " a " + T(logo);
+        return false;
+    }
+    std::string motivo;
+    if (!WriteFileAtomically(logo, bytes, &motivo)) {
+        error = "No se ha podido copiar " + T(origen) + " a " + T(logo) + ": " + T(motivo);
         return false;
     }
     return true;

@@ -10,7 +10,8 @@
 bool Es_Mapa_De_Bits(const std::string& fichero);
 
 // Replaces the logo with a copy of origen, written beside it under a temporary
-// name and then renamed over it, so a failed copy leaves the old logo in place.
+// name and then renamed over it, so a failed copy leaves the old logo in place;
+// the logo keeps its mode. Only a regular file that passes Es_Mapa_De_Bits is taken.
 // Returns false and fills error when nothing was replaced.
 bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiString& error);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "meter/codec.h"
 #include "meter/informacion_canal.h"
@@ -203,7 +204,13 @@ Conversion_DataLogs Convertir_DataLogs(const std::uint8_t* imagen, int numero_lo
         if (paso)
             paso();
     };
-    const int capacidad = int(registros.size());
+    const int capacidad = Capacidad_Registros_Medidor;
+    // However the conversion ends, the array holds just the registers it made.
+    struct Ajuste {
+        std::vector<Registro>& r;
+        const int& n;
+        ~Ajuste() { r.resize(std::size_t(n)); }
+    } ajuste{registros, c.NumRegistros};
     int dir = Direccion_DataLogs;
     for (int log = 0; log < numero_logs; ++log) {
         if (dir + Tamanho_Cabecera_DataLog > Tamanho_Imagen_DataLogs) {
@@ -248,6 +255,8 @@ Conversion_DataLogs Convertir_DataLogs(const std::uint8_t* imagen, int numero_lo
                 c.DatosCorruptos = true;
                 return c;
             }
+            if (registros.size() <= std::size_t(c.NumRegistros))
+                registros.emplace_back();
             Registro& r = registros[std::size_t(c.NumRegistros)];
             if (!Construir_Registro(r, t, canales, c)) {
                 c.DatosCorruptos = true;
@@ -277,7 +286,7 @@ void Colorear_Registros(std::vector<Registro>& registros, int numero)
             if (a.TipoMedida == 1 || a.TipoMedida == 8 || a.TipoMedida == 2 || a.TipoMedida == 3)
                 grupo = 3;
             else
-                grupo = Texto_Campo(r.Medidas[m + 1].Canal) == Texto_Campo(a.Canal) ? 3 : 2;
+                grupo = Texto_Campo(std::as_const(r).Medidas[m + 1].Canal) == Texto_Campo(a.Canal) ? 3 : 2;
             for (int s = m; s < m + grupo && s < r.NumMedidas; ++s)
                 r.Medidas[s].Color = color;
             color = color == Color_Blanco ? Color_Macro : Color_Blanco;

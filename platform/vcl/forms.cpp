@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +52,7 @@ class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm* f) : f_(f) {}
     void Detach() { f_ = nullptr; }
+    TForm* Form() const { return f_; }
 protected:
     void closeEvent(QCloseEvent* e) override
     {
@@ -106,8 +110,9 @@ struct TForm::Impl {
     QPointer<QMdiSubWindow> sub;
     TCanvas canvas;
     bool painting = false;
-    std::vector<QAction*> windowItems;
-    QMenu* windowMenuHooked = nullptr;
+    std::vector<QPointer<QAction>> windowItems;
+    QPointer<QMenu> windowMenuHooked;
+    QMetaObject::Connection windowHook;
 };
 
 // ---- TForm -------------------------------------------------------------------
@@ -178,6 +183,9 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm()
 {
+    destroying_ = true;
+    QObject::disconnect(d_->windowHook);
+    DropWindowList();
     if (Application)
         Application->FormDestroyed(this);
     auto& all = AllForms();
@@ -197,9 +205,14 @@ TForm::~TForm()
     d_->client->Detach();
     delete Constraints;
     if (d_->sub) {
-        // The sub-window is the outer widget; ~TControl frees it with the form's widget.
+        // The frame around the child goes now (~TControl frees only the widget
+        // inside it), else the frame would stay behind, empty, in the MDI area.
+        QMdiSubWindow* s = d_->sub;
+        s->setWidget(nullptr);
+        delete s;
     }
     delete d_;
+    d_ = nullptr;
 }
 
 QWidget* TForm::OuterWidget() const
@@ -370,6 +383,7 @@ void TForm::SetFormStyle(TFormStyle s)
         });
         d_->mdi->show();
         LayoutFrame();
+        HookWindowMenu();
     } else if (s == fsMDIChild && !d_->sub) {
         // The frame that owns it, else the main form.
         TForm* frame = dynamic_cast<TForm*>(Owner());
@@ -400,6 +414,8 @@ void TForm::SetCaption(const AnsiString& s)
 
 void TForm::ChildActivated(TForm* child)
 {
+    if (destroying_)
+        return;
     lastActiveChild_ = child;
     TApplication::Guard([child] { child->DoActivate(); });
 }
@@ -714,29 +730,67 @@ void TForm::MenuChanged()
     }
     if (menu_)
         menu_->BuildBar(d_->menuBar);
-    if (windowMenu_ && windowMenu_->SubMenu() != d_->windowMenuHooked) {
-        QMenu* m = windowMenu_->SubMenu();
-        d_->windowMenuHooked = m;
-        QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
-            for (QAction* a : d_->windowItems) {
-                m->removeAction(a);
-                delete a;
-            }
-            d_->windowItems.clear();
-            if (!windowMenu_ || windowMenu_->SubMenu() != m)
-                return;
-            int n = MDIChildCount;
-            if (n > 0)
-                d_->windowItems.push_back(m->addSeparator());
-            for (int i = 0; i < n; ++i) {
-                TForm* f = MDIChildren(i);
-                QAction* a = m->addAction(QString::number(i + 1) + " " + QStr(f->Caption));
-                QObject::connect(a, &QAction::triggered, a, [f] { f->Show(); f->SetFocus(); });
-                d_->windowItems.push_back(a);
-            }
-        });
-    }
+    HookWindowMenu();
     PlaceWidget();
+}
+
+// Only a frame lists its children; a child naming the frame's menu (as the
+// original allows) adds nothing. The hook dies with the form or the menu.
+void TForm::HookWindowMenu()
+{
+    QMenu* m = windowMenu_ && d_->mdi ? windowMenu_->SubMenu() : nullptr;
+    if (m == d_->windowMenuHooked)
+        return;
+    QObject::disconnect(d_->windowHook);
+    DropWindowList();
+    d_->windowMenuHooked = m;
+    if (m)
+        d_->windowHook = QObject::connect(m, &QMenu::aboutToShow, d_->top, [this] { BuildWindowList(); });
+}
+
+// The entries belong to the form, not to the menu: a menu rebuilt meanwhile
+// (which frees what it owns) leaves them alive, merely taken out.
+void TForm::DropWindowList()
+{
+    for (const QPointer<QAction>& a : d_->windowItems)
+        delete a.data();
+    d_->windowItems.clear();
+}
+
+void TForm::BuildWindowList()
+{
+    DropWindowList();
+    QMenu* m = d_->windowMenuHooked;
+    if (!m)
+        return;
+    std::vector<TForm*> kids;
+    for (TForm* f : AllForms())
+        if (f->mdiParent_ == this && f->visible_)
+            kids.push_back(f);
+    if (kids.empty())
+        return;
+    auto* sep = new QAction(d_->top);
+    sep->setSeparator(true);
+    m->addAction(sep);
+    d_->windowItems.emplace_back(sep);
+    TForm* active = ActiveMDIChild;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        TForm* f = kids[i];
+        QString title = QStr(f->Caption).replace('&', "&&");
+        auto* a = new QAction(QString("&%1 %2").arg(i + 1).arg(title), d_->top);
+        a->setCheckable(true);
+        a->setChecked(f == active);
+        // The child may be gone by the time the entry is chosen.
+        QPointer<QWidget> w = f->d_->top;
+        QObject::connect(a, &QAction::triggered, a, [this, w] {
+            auto* fw = static_cast<FormWidget*>(w.data());
+            TForm* f = fw ? fw->Form() : nullptr;
+            if (f && f->mdiParent_ == this)
+                TApplication::Guard([f] { f->Show(); f->SetFocus(); });
+        });
+        m->addAction(a);
+        d_->windowItems.emplace_back(a);
+    }
 }
 
 // ---- TApplication -----------------------------------------------------------------
@@ -1007,10 +1061,27 @@ TPoint Mouse_CursorPos()
     return TPoint(p.x(), p.y());
 }
 
+bool vcl::LoadTranslations()
+{
+    static QTranslator* loaded = nullptr;
+    if (loaded || !qApp)
+        return loaded != nullptr;
+    // The standard dialogs speak the user's language where Qt has it, else English.
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(), "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    loaded = t;
+    return true;
+}
+
 void vcl::Init(int& argc, char** argv)
 {
     if (!qApp)
         new QApplication(argc, argv);
+    LoadTranslations();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc > 0)
         Application->ExeName = PathStr(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());

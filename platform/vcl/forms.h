@@ -153,6 +153,9 @@ private:
     void ApplyCloseAction(TCloseAction a);
     void SetFormStyle(TFormStyle s);
     void ShowState();
+    void HookWindowMenu();
+    void BuildWindowList();
+    void DropWindowList();
     Impl* d_;
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
@@ -160,6 +163,7 @@ private:
     TForm* mdiParent_ = nullptr;
     TForm* lastActiveChild_ = nullptr;
     bool created_ = false;
+    bool destroying_ = false;
     bool shownOnce_ = false;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -285,4 +289,7 @@ namespace vcl {
 // A program's main calls this first: it makes the windowing system's
 // application object (unless one exists) and sets Application->ExeName.
 void Init(int& argc, char** argv);
+// Qt's own texts (standard buttons, file and print dialogs) in the user's
+// language; Init calls it. False when Qt has no translation for it.
+bool LoadTranslations();
 }

@@ -1,8 +1,10 @@
 #include "platform/vcl/graphics.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/vcl/graphics_raster.h"
@@ -454,10 +456,45 @@ static QImage Normalised(const QImage& img)
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// Qt reads the 40-byte bitmap header and the V4 and V5 ones, not the 52- and
+// 56-byte ones, which are the 40-byte header with its colour masks inside: the
+// same file with the masks after a 40-byte header, as Qt reads it.
+static QByteArray BmpWithPlainHeader(QByteArray b)
+{
+    auto u32 = [&b](int at) {
+        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+    };
+    auto put32 = [&b](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    if (b.size() < 54 || !b.startsWith("BM"))
+        return b;
+    const std::uint32_t header = u32(14);
+    if ((header != 52 && header != 56) || b.size() < qsizetype(14 + header))
+        return b;
+    const std::uint32_t masks = u32(30) == 3 ? 12 : 0; // BI_BITFIELDS
+    const std::uint32_t dropped = header - 40 - masks;
+    if (u32(10) < 14 + header)
+        return b;
+    put32(2, u32(2) - dropped);
+    put32(10, u32(10) - dropped);
+    put32(14, 40);
+    b.remove(14 + 40 + qsizetype(masks), qsizetype(dropped));
+    return b;
+}
+
 void TGraphic::LoadFromFile(const std::string& path)
 {
     QImage img;
-    if (!img.load(QPath(path)))
+    QFile f(QPath(path));
+    bool loaded = false;
+    if (f.open(QIODevice::ReadOnly) && f.peek(2) == "BM")
+        loaded = img.loadFromData(BmpWithPlainHeader(f.readAll()), "BMP");
+    else
+        loaded = img.load(QPath(path));
+    if (!loaded)
         throw EInvalidGraphic(FromUtf8("No se puede abrir la imagen \"" + path + "\""));
     BeforeChange();
     *image_ = Normalised(img);

@@ -122,8 +122,10 @@ QMenu* TMenuItem::SubMenu()
 
 void TMenuItem::Refresh()
 {
-    action_->setText(QStr(caption_));
-    action_->setSeparator(caption_ == "-");
+    // A separator keeps no text: some styles draw a separator's text beside its line.
+    const bool separator = caption_ == "-";
+    action_->setText(separator ? QString() : QStr(caption_));
+    action_->setSeparator(separator);
     action_->setStatusTip(QStr(hint_));
     action_->setEnabled(enabled_);
     action_->setVisible(visible_);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 
 #include "platform/vcl/vcl.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -47,6 +49,30 @@ TEST(Menu, ItemsClickRunTheirHandlerOrTheirAction)
     delete abrir;
 }
 
+TEST(Menu, ASeparatorIsALineWithoutText)
+{
+    TForm f(nullptr);
+    TPopupMenu popup(&f);
+    for (const char* c : {"Abrir", "-", "Salir"})
+        popup.Items->Add(NewItem(&f, c, nullptr));
+    popup.Items->Refresh();
+    QMenu* m = popup.Items->SubMenu();
+    m->adjustSize();
+    QAction* line = popup.Items->Items(1)->QtAction();
+    ASSERT_TRUE(line->isSeparator());
+    EXPECT_TRUE(line->text().isEmpty());
+    QImage shot = m->grab().toImage();
+    shot.save(QString::fromStdString((kvrtest::OutputDir("vcl") / "menu_separador.png").string()));
+    const QRect r = m->actionGeometry(line);
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_EQ(dark, 0) << "text drawn on the separator's row";
+    // The items around it still show their captions.
+    EXPECT_EQ(popup.Items->Items(0)->QtAction()->text(), "Abrir");
+}
+
 TEST(Menu, WindowMenuListsTheMdiChildren)
 {
     auto* frame = new TForm(Application);
@@ -72,7 +98,7 @@ TEST(Menu, WindowMenuListsTheMdiChildren)
     for (QAction* a : m->actions())
         if (!a->isSeparator())
             texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"Cascada", "1 a.ggr", "2 b.ggr"}));
+    EXPECT_EQ(texts, (QStringList{"Cascada", "&1 a.ggr", "&2 b.ggr"}));
     emit m->aboutToShow();
     EXPECT_EQ(m->actions().size(), 4) << "the list is rebuilt, not appended to";
     delete frame;

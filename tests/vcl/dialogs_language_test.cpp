@@ -1,0 +1,104 @@
+// The standard dialogs (message boxes, file dialogs) in the user's language:
+// the tests run under LANG=es_ES.UTF-8, as a Spanish user's desktop does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+#include <functional>
+
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/seam.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Runs act on the modal dialog once it is up; gives up after a few seconds.
+void WhenModal(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
+            timer->deleteLater();
+            timer->stop();
+            act(d);
+        } else if (++*tries > 250) {
+            timer->deleteLater();
+            timer->stop();
+        }
+    });
+    timer->start(20);
+}
+
+QStringList ButtonTexts(QWidget* w)
+{
+    QStringList texts;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty())
+            texts << b->text();
+    return texts;
+}
+
+class RealDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QLocale().language() != QLocale::Spanish)
+            GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
+        ASSERT_TRUE(vcl::LoadTranslations()) << "Qt's Spanish translations are missing: scripts/setup installs them";
+        // A handler that declines lets the real dialog run, headless as it is.
+        previous_ = vcl::SetDialogHandler([](const vcl::DialogRequest&, vcl::DialogAnswer&) { return false; });
+    }
+    void TearDown() override { vcl::SetDialogHandler(std::move(previous_)); }
+    vcl::DialogHandler previous_;
+};
+
+TEST_F(RealDialogs, AMessageBoxAnswersSiOrNo)
+{
+    QStringList seen;
+    WhenModal([&](QDialog* d) {
+        seen = ButtonTexts(d);
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == "No")
+                b->click();
+    });
+    const int r = Application->MessageBox("\xBFEst\xE1 seguro de que desea cerrar la ventana?", "Aviso",
+                                          MB_YESNO | MB_ICONWARNING);
+    EXPECT_EQ(r, IDNO);
+    seen.replaceInStrings("&", "");
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"No", QString::fromUtf16(u"S\u00ed")}));
+}
+
+TEST_F(RealDialogs, TheFileDialogIsInSpanish)
+{
+    kvrtest::TempDir dir;
+    QStringList buttons, labels;
+    WhenModal([&](QDialog* d) {
+        buttons = ButtonTexts(d);
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty())
+                labels << l->text();
+        d->reject();
+    });
+    TSaveDialog save(nullptr);
+    save.Filter = "Documento Word (*.docx)|*.DOCX";
+    save.InitialDir = dir.path().string();
+    EXPECT_FALSE(save.Execute());
+    buttons.replaceInStrings("&", "");
+    labels.replaceInStrings("&", "");
+    EXPECT_TRUE(buttons.contains("Guardar")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Save") || buttons.contains("Cancel")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(labels.contains("Nombre de fichero:")) << labels.join(", ").toStdString();
+    EXPECT_FALSE(labels.contains("Look in:") || labels.contains("File name:")) << labels.join(", ").toStdString();
+}
+
+} // namespace
