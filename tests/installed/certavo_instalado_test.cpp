@@ -57,7 +57,6 @@ public:
     std::string carpeta;
 };
 
-// The node of the LOG (or else one of its outlets) whose tree menu offers the command; chooses it.
 // The first node of the LOG (of its outlet `toma`, when given) whose menu holds `orden`.
 bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& toma, const std::string& orden)
 {
