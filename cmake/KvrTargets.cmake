@@ -39,8 +39,10 @@ function(kvr_test_folder name)
     KVR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KVR_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # PROPERTIES takes one value per property (a list here would be split into
+  # bogus properties); the locale comes from the caller, scripts/test-all's Spanish.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=es_ES.UTF-8;LC_ALL=es_ES.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
