@@ -4,6 +4,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/forms.h"
 #include "platform/win/sys.h"
+#include "platform/win/window_registry.h"
 
 void Preparar_Aplicacion(const AnsiString& titulo, const std::string& ayuda)
 {
@@ -28,4 +29,13 @@ void Cargar_Icono(const std::string& ruta)
         Application->Icon->LoadFromFile(ruta);
     } catch (const Exception&) {
     }
+}
+
+std::unique_ptr<WindowRegistration> Reservar_Titulo(const AnsiString& titulo)
+{
+    std::string motivo;
+    auto registro = WindowRegistration::Claim(titulo, &motivo);
+    if (!registro && !motivo.empty())
+        throw Exception("No se puede usar la carpeta de ejecución del programa.\n" + FromUtf8(motivo));
+    return registro;
 }

@@ -210,10 +210,20 @@ void TVentanaConfiguracion::Mostrar_Estado_Logo(bool activacion)
     const bool existe = std::filesystem::exists(ficheros_.Logo);
     if (!existe || activacion)
         Sin_Logo = !existe;
-    // An unreadable logo counts as no logo: the program still starts.
-    if (!Sin_Logo && !Cargar_Imagen(Image1->Picture, ficheros_.Logo))
-        Sin_Logo = true;
-    Image1->Visible = !Sin_Logo;
+    // A stored logo that cannot be shown stays stored and the box clear: only the
+    // user deletes it. Opening the dialog says so; start-up goes on without a box.
+    bool mostrado = false;
+    if (!Sin_Logo) {
+        try {
+            Image1->Picture->LoadFromFile(ficheros_.Logo);
+            mostrado = true;
+        } catch (const Exception&) {
+            if (activacion)
+                Avisar_Error("No se puede mostrar el logotipo " + FromUtf8(ficheros_.Logo) +
+                             ". Se conserva hasta que elija otro o lo quite.");
+        }
+    }
+    Image1->Visible = mostrado;
     CheckBox1->Checked = Sin_Logo;
 }
 

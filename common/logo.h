@@ -5,12 +5,15 @@
 #include "platform/vcl/ansistring.h"
 
 // True when the file starts like a Windows bitmap the readers can load: the "BM"
-// signature, a known header size, a positive width, a non-zero height, 1 to 32 bits
-// per pixel and pixel data inside the file.
+// signature, a known header size, a positive width, a non-zero height, one plane,
+// 1 to 32 bits per pixel in a coding the readers know, at most 64 M pixels, its
+// palette before the pixel data and that inside the file (all of it when
+// uncompressed), and the picture loader reads it.
 bool Es_Mapa_De_Bits(const std::string& fichero);
 
 // Replaces the logo with a copy of origen, written beside it under a temporary
-// name and then renamed over it, so a failed copy leaves the old logo in place.
+// name and then renamed over it, so a failed copy leaves the old logo in place;
+// the logo keeps its mode. Only a regular file that passes Es_Mapa_De_Bits is taken.
 // Returns false and fills error when nothing was replaced.
 bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiString& error);
 

@@ -36,12 +36,12 @@ std::vector<std::string> Tokens(const std::string& linea)
     return t;
 }
 
-long Numero(const std::string& s)
+long Numero(const std::string& s, int base = 0)
 {
     std::size_t usados = 0;
     long v = 0;
     try {
-        v = std::stol(s, &usados, 0);
+        v = std::stol(s, &usados, base);
     } catch (const std::exception&) {
         throw Error_Fixture("not a number: " + s);
     }
@@ -59,7 +59,7 @@ void Bcd(const std::string& s, char sep, std::uint8_t* destino, int n)
     while (std::getline(in, parte, sep)) {
         if (i >= n)
             throw Error_Fixture("too many fields in " + s);
-        destino[i++] = std::uint8_t(std::stoul(parte, nullptr, 16));
+        destino[i++] = std::uint8_t(Numero(parte, 16));
     }
     if (i != n)
         throw Error_Fixture("too few fields in " + s);
@@ -142,6 +142,9 @@ void Linea_Fixture(DataLog_Fixture& f, const std::vector<std::string>& t)
         }
         f.Logs.push_back(std::move(l));
     } else if (que == "canal") {
+        // The outlets above hold one value per channel already given.
+        if (!log().Tomas.empty())
+            throw Error_Fixture("canal after the outlets of its log");
         Canal_Fixture c;
         // The type first, so that unidad= knows where the unit goes.
         for (std::size_t i = 1; i < t.size(); ++i)
@@ -281,7 +284,7 @@ DataLog_Fixture Leer_Fixture_DataLog(const std::string& texto)
             std::vector<std::string> t = Tokens(linea);
             if (!t.empty())
                 Linea_Fixture(f, t);
-        } catch (const Error_Fixture& e) {
+        } catch (const std::exception& e) {
             throw Error_Fixture("line " + std::to_string(n) + ": " + e.what());
         }
     }
@@ -357,6 +360,11 @@ std::vector<std::uint8_t> Imagen_Banco25(const DataLog_Fixture& f)
 
 std::string Fichero_Gre(const DataLog_Fixture& f, const Opciones_Gre& o)
 {
+    // The reader guarantees this; a fixture built in code may not.
+    for (const Log_Fixture& l : f.Logs)
+        for (const Toma_Fixture& t : l.Tomas)
+            if (t.Valores.size() != l.Canales.size())
+                throw Error_Fixture("outlet " + t.Nombre + " of log " + l.Nombre1 + " needs one value per channel");
     const bool v1002 = o.Version == "1.002";
     Escritor_Gre g(o.CRLF);
     g.Texto(o.MarcaAntigua ? "Halvik_LOG" : "Halvik_LOG_1");

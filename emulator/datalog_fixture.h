@@ -24,6 +24,7 @@
 //                                    the .gre file, channel and plan names for a .gre
 //                                    of version 1.001 or 1.002 (otherwise looked up)
 //   toma 0001 600 254 500            an outlet: name, then one value per channel
+//                                    (every canal of a log comes before its outlets)
 //   textos uno "" tres               the three free texts of the outlet above (.gre)
 #include <cstdint>
 #include <optional>
@@ -90,4 +91,5 @@ struct Opciones_Gre {
 
 // The .gre file bytes of the fixture: one register per outlet, the measurements
 // of its LOG's channels in order (no vBER slots: those come from the download).
+// Raises Error_Fixture when an outlet does not hold one value per channel.
 std::string Fichero_Gre(const DataLog_Fixture& f, const Opciones_Gre& o = {});

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int Registros_Que_Caben = (Bytes_Banco_Graficas - Inicio_Registros) / Bytes_Registro;
+
 [[noreturn]] void Fallo(int linea, const std::string& que)
 {
     throw Error_Fixture("line " + std::to_string(linea) + ": " + que);
@@ -66,7 +68,42 @@ void Campo(Grafica_Fixture& g, const std::string& clave, const std::string& v, i
         Fallo(linea, "unknown field: " + clave);
 }
 
-void Registro(const Grafica_Fixture& g, std::uint8_t traza, std::uint8_t* destino)
+// Samples of a "muestras" line: numbers 0..255, v*n for n of them.
+void Muestras(std::vector<std::uint8_t>& destino, const std::vector<std::string>& t, int linea)
+{
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const auto por = t[i].find('*');
+        const long v = Numero(t[i].substr(0, por), linea);
+        const long n = por == std::string::npos ? 1 : Numero(t[i].substr(por + 1), linea);
+        if (v < 0 || v > 255 || n < 1 || destino.size() + std::size_t(n) > std::size_t(Puntos_Traza))
+            Fallo(linea, "bad samples: " + t[i]);
+        destino.insert(destino.end(), std::size_t(n), std::uint8_t(v));
+    }
+}
+
+void Comprobar_Muestras(const Graficas_Fixture& f, int linea)
+{
+    if (f.Graficas.empty())
+        return;
+    const Grafica_Fixture& g = f.Graficas.back();
+    for (const auto* m : {&g.Muestras, &g.MuestrasHold})
+        if (!m->empty() && m->size() != std::size_t(Puntos_Traza))
+            Fallo(linea, "graph " + g.Nombre + " has " + std::to_string(m->size()) + " samples, not 512");
+}
+
+bool Con_Hold(const Grafica_Fixture& g) { return g.Hold >= 0 || !g.MuestrasHold.empty(); }
+
+void Comprobar_Espacio(const Graficas_Fixture& f, int linea)
+{
+    int registros = 0;
+    for (const Grafica_Fixture& g : f.Graficas)
+        registros += Con_Hold(g) ? 2 : 1;
+    if (registros > Registros_Que_Caben)
+        Fallo(linea, "the records do not fit in the bank");
+}
+
+void Registro(const Grafica_Fixture& g, std::uint8_t traza, const std::vector<std::uint8_t>& muestras,
+              std::uint8_t* destino)
 {
     Registro_Grafica_Medidor r{};
     std::memcpy(r.NombreLOG, g.Log.data(), std::min(g.Log.size(), sizeof r.NombreLOG));
@@ -82,7 +119,10 @@ void Registro(const Grafica_Fixture& g, std::uint8_t traza, std::uint8_t* destin
     r.TipoMedida = g.Medida;
     r.Anho = g.Fecha[0], r.Mes = g.Fecha[1], r.Dia = g.Fecha[2], r.Hora = g.Fecha[3], r.Minuto = g.Fecha[4];
     std::memcpy(r.Valores, g.Valores, sizeof r.Valores);
-    std::memset(r.Traza, traza, sizeof r.Traza);
+    if (muestras.empty())
+        std::memset(r.Traza, traza, sizeof r.Traza);
+    else
+        std::memcpy(r.Traza, muestras.data(), sizeof r.Traza);
     std::memcpy(destino, &r, sizeof r);
 }
 
@@ -108,7 +148,12 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
             f.Registros = int(Numero(t[1], linea));
         else if (t[0] == "familia" && t.size() == 2)
             f.Pandex = t[1] == "PANDEX";
-        else if (t[0] == "grafica" && t.size() >= 3) {
+        else if ((t[0] == "muestras" || t[0] == "muestras_hold") && !f.Graficas.empty()) {
+            Grafica_Fixture& g = f.Graficas.back();
+            Muestras(t[0] == "muestras" ? g.Muestras : g.MuestrasHold, t, linea);
+            Comprobar_Espacio(f, linea);
+        } else if (t[0] == "grafica" && t.size() >= 3) {
+            Comprobar_Muestras(f, linea);
             Grafica_Fixture g;
             g.Log = t[1];
             g.Nombre = t[2];
@@ -121,9 +166,11 @@ Graficas_Fixture Leer_Fixture_Graficas(const std::string& texto)
                 Campo(g, t[i].substr(0, igual), t[i].substr(igual + 1), linea);
             }
             f.Graficas.push_back(g);
+            Comprobar_Espacio(f, linea);
         } else
             Fallo(linea, "unknown line: " + l);
     }
+    Comprobar_Muestras(f, linea);
     return f;
 }
 
@@ -143,10 +190,13 @@ std::vector<std::uint8_t> Imagen_Banco28(const Graficas_Fixture& f)
     std::size_t direccion = Inicio_Registros;
     int registros = 0;
     for (const Grafica_Fixture& g : f.Graficas) {
-        for (int k = 0; k < (g.Hold >= 0 ? 2 : 1); ++k) {
+        for (int k = 0; k < (Con_Hold(g) ? 2 : 1); ++k) {
             if (direccion + Bytes_Registro > imagen.size())
                 throw Error_Fixture("the records do not fit in the bank");
-            Registro(g, k == 0 ? g.Traza : std::uint8_t(g.Hold), imagen.data() + direccion);
+            if (k == 0)
+                Registro(g, g.Traza, g.Muestras, imagen.data() + direccion);
+            else
+                Registro(g, std::uint8_t(std::max(g.Hold, 0)), g.MuestrasHold, imagen.data() + direccion);
             direccion += Bytes_Registro;
             ++registros;
         }

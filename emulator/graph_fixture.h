@@ -13,6 +13,11 @@
 //                       fields; fecha (yy-mm-dd) and hora (hh:nn) are packed-decimal digits
 //                       as hex, so fecha=26-13-01 is month 13; traza is the value of every
 //                       sample; hold=v adds its hold-trace record right after it.
+//   muestras 192*40 180 170 ...
+//   muestras_hold 150*512
+//                       the 512 samples of the trace (or of the hold trace, which then
+//                       follows as its own record) of the graph above, over as many
+//                       lines as wanted; v*n is n samples of value v.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@ struct Grafica_Fixture {
     std::uint16_t Valores[4] = {9425, 0, 600, 0};
     std::uint8_t Traza = 100;
     int Hold = -1;  // -1: no hold-trace record
+    std::vector<std::uint8_t> Muestras, MuestrasHold;  // empty: every sample Traza, Hold
 };
 
 struct Graficas_Fixture {

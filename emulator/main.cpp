@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "emulator/datalog_fixture.h"
+#include "emulator/graph_fixture.h"
 #include "emulator/meter_emulator.h"
+#include "graphdata/descarga.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ const char* const kUsage = R"(usage: kvr-emulator [options]
   --id FILE            identification fixture (model, firmware, build, newer_build)
   --bank N=FILE        raw image of memory bank N (25 data logs, 28 graphs)
   --datalog FILE       data-log fixture (emulator/datalog_fixture.h) as bank 25
+  --graphs FILE        graph fixture (emulator/graph_fixture.h) as bank 28, with the
+                       family the bus query reports
   --path-file FILE     write the pty's path to FILE instead of standard output
   --link PATH          also make PATH a symbolic link to the pty
   --log FILE           log requests to FILE (default: standard error)
@@ -36,6 +40,8 @@ const char* const kUsage = R"(usage: kvr-emulator [options]
   --delayed N          ... the next N of them (default: every one)
   --byte-delay US      extra time for every byte
   --hang-up-after K    hang up after K bytes of the next memory-read reply
+  --late-tail W:K:M    once, the reply to memory read W (the N-th read, or
+                       BANK@ADDRESS) stops after K bytes; the rest follows M ms later
 )";
 
 std::string Describe(const kvremu::Request& r)
@@ -74,6 +80,35 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out)
     return true;
 }
 
+// "N:K:M" or "BANK@ADDRESS:K:M".
+bool ParseLateTail(const std::string& v, kvremu::FaultModes& f)
+{
+    const auto c1 = v.find(':'), c2 = v.rfind(':');
+    if (c1 == std::string::npos || c1 == c2)
+        return false;
+    const std::string which = v.substr(0, c1);
+    const auto at = which.find('@');
+    const bool ok = at == std::string::npos
+                        ? ParseInt(which, 1, 1000000, f.tailRead)
+                        : ParseInt(which.substr(0, at), 0, 255, f.tailBank) &&
+                              ParseInt(which.substr(at + 1), 0, 65535, f.tailAddress);
+    return ok && ParseInt(v.substr(c1 + 1, c2 - c1 - 1), 0, 1000, f.tailAfter) &&
+           ParseInt(v.substr(c2 + 1), 0, 600000, f.tailDelayMs);
+}
+
+// Loads a fixture; false with the file and the reason when it cannot be read or parsed.
+template <class F>
+bool Fixture(const std::string& fichero, std::string& err, F cargar)
+{
+    try {
+        cargar();
+        return true;
+    } catch (const std::exception& e) {
+        err = fichero + ": " + e.what();
+        return false;
+    }
+}
+
 struct Options {
     std::string pathFile, link, log;
 };
@@ -107,12 +142,13 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = eq != std::string::npos && ParseInt(v.substr(0, eq), 0, 255, bank) &&
                  emu.LoadBankFile(bank, v.substr(eq + 1), &err);
         } else if (a == "--datalog") {
-            try {
-                emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v)));
-            } catch (const std::exception& e) {
-                ok = false;
-                err = e.what();
-            }
+            ok = Fixture(v, err, [&] { emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(v))); });
+        } else if (a == "--graphs") {
+            ok = Fixture(v, err, [&] {
+                const Graficas_Fixture g = Cargar_Fixture_Graficas(v);
+                emu.LoadBank(Banco_Graficas, Imagen_Banco28(g));
+                emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(g));
+            });
         } else if (a == "--path-file") {
             o.pathFile = v;
         } else if (a == "--link") {
@@ -146,6 +182,8 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = ParseInt(v, 0, 10000000, f.byteDelayMicros);
         } else if (a == "--hang-up-after") {
             ok = ParseInt(v, 0, 1000, f.hangUpAfter);
+        } else if (a == "--late-tail") {
+            ok = ParseLateTail(v, f);
         } else {
             return Fail("unknown option " + a + "\n" + kUsage);
         }

@@ -129,6 +129,7 @@ struct MeterEmulator::Impl {
     // When the PC's bytes received so far have crossed the line.
     Clock::time_point inboundFree;
     int pollsSinceConnect = 0;
+    int readsSinceFaults = 0;
     bool strayPending = false;
     std::vector<std::uint8_t> pending;
     std::uint32_t noiseSeed = 0x2545F491;
@@ -180,6 +181,7 @@ bool MeterEmulator::Start(std::string* error)
         d_->inboundFree = d_->started;
         d_->pending.clear();
         d_->pollsSinceConnect = 0;
+        d_->readsSinceFaults = 0;
         d_->strayPending = d_->faults.strayByte >= 0;
     }
     d_->thread = std::thread([this] { d_->Run(); });
@@ -249,6 +251,7 @@ void MeterEmulator::SetFaults(const FaultModes& f)
     std::lock_guard<std::mutex> g(d_->m);
     d_->faults = f;
     d_->strayPending = f.strayByte >= 0;
+    d_->readsSinceFaults = 0;
 }
 
 FaultModes MeterEmulator::Faults() const
@@ -400,11 +403,20 @@ void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
     FaultModes f;
     std::vector<std::uint8_t> reply;
     std::size_t limit = std::size_t(-1);
+    std::size_t tailAt = std::size_t(-1);
+    int tailDelayMs = 0;
     bool hangUp = false;
     std::chrono::milliseconds delay;
     {
         std::lock_guard<std::mutex> g(m);
         f = faults;
+        ++readsSinceFaults;
+        if (f.tailAfter >= 0 && (f.tailRead > 0 ? readsSinceFaults == f.tailRead
+                                                : r.bank == f.tailBank && r.address == f.tailAddress)) {
+            tailAt = std::size_t(f.tailAfter);
+            tailDelayMs = f.tailDelayMs;
+            faults.tailAfter = -1;
+        }
         delay = TakeDelay();
         for (int i = 0; i < f.noiseBytes; ++i) {
             noiseSeed = noiseSeed * 1103515245u + 12345u;
@@ -428,6 +440,15 @@ void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
     }
     if (reply.size() > limit)
         reply.resize(limit);
+    if (tailAt < reply.size()) {
+        const std::vector<std::uint8_t> tail(reply.begin() + std::ptrdiff_t(tailAt), reply.end());
+        reply.resize(tailAt);
+        if (!Send(reply, start + delay) || !SleepUntil(Clock::now() + std::chrono::milliseconds(tailDelayMs)))
+            return;
+        reply = tail;
+        start = Clock::now();
+        delay = std::chrono::milliseconds(0);
+    }
     if (!Send(reply, start + delay))
         return;
     if (hangUp)

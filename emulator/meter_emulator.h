@@ -34,6 +34,15 @@ struct FaultModes {
     int noiseBytes = 0;      // garbage bytes sent before each reply
     int hangUpAfter = -1;    // the next reply stops after this many bytes and the line hangs up
 
+    // A late tail, once: the reply to the tailRead-th memory read since the faults
+    // were set (0: to the first read of tailBank at tailAddress) stops after
+    // tailAfter bytes and the rest follows tailDelayMs later. Requests that come
+    // meanwhile wait their turn, as with a meter busy sending.
+    int tailAfter = -1;
+    int tailDelayMs = 0;
+    int tailRead = 0;
+    int tailBank = -1, tailAddress = -1;
+
     // A slow line: a pause before answers (the next delayedReplies of them, -1
     // every one), and extra time for every byte.
     int replyDelayMs = 0;

@@ -86,6 +86,9 @@ void Poner_En_LOG(LOG& log, Grafica* g)
 bool Transaccion_Bus_Medidor(std::uint8_t direccion, std::uint8_t* buffer, int capacidad, std::uint8_t modo,
                              bool enviar, std::uint8_t longitud)
 {
+    const Estado_Linea linea = Preparar_Peticion(false);
+    if (linea == Estado_Linea::Ocupada)
+        return false;
     Trama_Comando[0] = 0x01;
     Trama_Comando[1] = Banco_Bus;
     Trama_Comando[2] = std::uint8_t((direccion & 0x7F) | ((modo & 1) << 7));
@@ -105,7 +108,7 @@ bool Transaccion_Bus_Medidor(std::uint8_t direccion, std::uint8_t* buffer, int c
         if (buffer && i < capacidad)
             buffer[i] = b;
     }
-    return true;
+    return Respuesta_Sola(linea == Estado_Linea::Sospechosa);
 }
 
 AnsiString Leer_Familia_Medidor()

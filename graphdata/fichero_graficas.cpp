@@ -7,6 +7,7 @@
 
 #include "graphdata/plan_canal.h"
 #include "meter/codec.h"
+#include "platform/vcl/savefile.h"
 #include "platform/vcl/sysutils.h"
 #include "tables/tablas_referencia.h"
 
@@ -60,17 +61,6 @@ void Escribir_Grafica(const Grafica& g, std::string& out)
     }
 }
 
-// Creates a file beside `ruta` that no one else is using.
-std::FILE* Crear_Temporal(const std::string& ruta, std::string& temporal)
-{
-    for (int n = 0; n < 100; ++n) {
-        temporal = ruta + ".~" + std::to_string(n) + ".tmp";
-        if (std::FILE* f = std::fopen(temporal.c_str(), "wbx"))
-            return f;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::string Componer_Fichero_Graficas(const Cabecera& documento)
@@ -94,26 +84,8 @@ std::string Componer_Fichero_Graficas(const Cabecera& documento)
 
 int Guardar_Fichero_Graficas(const Cabecera& documento, const std::string& ruta)
 {
-    const std::string bytes = Componer_Fichero_Graficas(documento);
-    std::string temporal;
-    std::FILE* f = Crear_Temporal(ruta, temporal);
-    if (!f)
-        return 0;
-    bool bien = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    bien = std::fflush(f) == 0 && bien;
-    bien = std::fclose(f) == 0 && bien;
-    std::error_code ec;
-    if (bien) {
-        // The saved file keeps the permissions the old one had.
-        const auto estado = std::filesystem::status(ruta, ec);
-        if (!ec && std::filesystem::is_regular_file(estado))
-            std::filesystem::permissions(temporal, estado.permissions(), ec);
-        std::filesystem::rename(temporal, ruta, ec);
-        bien = !ec;
-    }
-    if (!bien)
-        std::filesystem::remove(temporal, ec);
-    return bien ? 1 : 0;
+    // The file keeps its permissions; a failed save leaves the old one whole.
+    return WriteFileAtomically(ruta, Componer_Fichero_Graficas(documento)) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- reading

@@ -15,6 +15,7 @@ namespace {
 constexpr TColor Color_Fondo = 0xE8E8E8;
 constexpr TColor Color_Banda = 0xB0B0B0;
 constexpr TColor Amarillo = 0x00FFFF;
+constexpr int Columna_Valores = 88;   // where the information panel's values start
 
 TLabel* Etiqueta(TWinControl* padre, int left, int top, const AnsiString& texto = "")
 {
@@ -154,6 +155,8 @@ void TMDIChild::Crear_Controles()
     Panel1->SetBounds(5, 44, 541, 389);
     Panel1->BevelOuter = bvNone;
     Panel1->BevelInner = bvLowered;
+    // Dark as the meter's screen: the corner and centre labels are light.
+    Panel1->Color = clBlack;
     Panel1->Font->Style = {};
     Crear_Panel_Trazado();
 
@@ -290,9 +293,13 @@ void TMDIChild::Crear_Panel_Informacion()
         g->SetBounds(8, top, 169, h);
         return g;
     };
+    // Captions end a few pixels before the values' column whatever their
+    // language's length; the design's left edge only starts them off.
     auto fila = [&](TGroupBox* g, int left, int top, const AnsiString& texto, TLabel*& titulo, TLabel*& valor) {
         titulo = Etiqueta(g, left, top, texto);
-        valor = Etiqueta(g, 88, top);
+        titulo->Alignment = taRightJustify;
+        titulo->SetBounds(Columna_Valores - 3 - titulo->Width, top, titulo->Width, titulo->Height);
+        valor = Etiqueta(g, Columna_Valores, top);
     };
     GroupBox4 = grupo(16, 113);
     Shape5 = new TShape(GroupBox4);

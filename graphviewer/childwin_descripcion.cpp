@@ -202,6 +202,9 @@ void TMDIChild::BotonImprimirClick(TObject*)
     Ocupada = true;
     VentanaImpresion->Preparar(Documento, {Caption, Label_FechaDescarga->Caption, Textos_Ventana_Hija.TextoNivel,
                                            Leer_Datos_Cabecera(Fichero_Configuracion, Fichero_Logo)});
+    // Beside the graph list, as the Excel dialog.
+    VentanaImpresion->Top = Top + GroupBox2->Top + 90;
+    VentanaImpresion->Left = Left + GroupBox2->Left + GroupBox2->Width + 5;
     VentanaImpresion->AlCerrar = [this] {
         Ocupada = false;
         Imprimiendo = false;

@@ -145,6 +145,9 @@ bool TMainForm::FileSaveAs1Execute(TObject*, TMDIChild* hija)
         if (FileExists(nombre) && !propio
             && Mostrar_Mensaje(5, Titulo_Informacion, MB_YESNO | MB_ICONINFORMATION) != IDYES)
             continue;
+        // A document without LOGs has nothing to write: the name is taken as it is.
+        if (!h->Documento || !h->Documento->PrimerLOG)
+            break;
         // Two windows never show the same file.
         bool abierto = false;
         for (int i = 0; i < MDIChildCount; ++i) {

@@ -92,7 +92,10 @@ TMainForm::TMainForm(TComponent* AOwner, const std::string& carpeta, const std::
         if (activo)
             Temporizador->Enabled = true;
     };
-    Aviso_Puerto_No_Disponible = [] { Mostrar_Mensaje(11, Titulo_Aviso, MB_OK | MB_ICONWARNING); };
+    Aviso_Puerto_No_Disponible = [] {
+        Application->MessageBox(Expandir_Saltos(Textos_Mensajes[11]) + "\n" + Motivo_Puerto_No_Disponible(),
+                                Titulos_Mensajes[Titulo_Aviso], MB_OK | MB_ICONWARNING);
+    };
     Entorno.Mensaje = [](int slot, int flags) { return Mostrar_Mensaje(slot, Titulo_Aviso, flags); };
     Entorno.Mensaje_Simple = [](int slot) { Mostrar_Mensaje_Simple(slot); };
     Entorno.TocarPrincipal = [this](bool activar) { TocarPrincipal(activar); };

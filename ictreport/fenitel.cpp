@@ -1,13 +1,12 @@
 #include "ictreport/fenitel.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/savefile.h"
 #include "platform/vcl/sysutils.h"
 
 namespace ictreport {
@@ -269,30 +268,7 @@ bool Escribir(const std::string& nombre, const std::string& bytes)
 
 bool EscribirFicheroSeguro(const std::string& path, const std::string& bytes)
 {
-    namespace fs = std::filesystem;
-    std::random_device rd;
-    const fs::path destino(path);
-    const fs::path tmp = destino.parent_path() /
-                         ("." + destino.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return false;
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        f.close();
-        if (!f) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, destino, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes);
 }
 
 std::string XmlTerrestre(const DatosInforme& d)

@@ -17,8 +17,9 @@ std::string XmlSegundo(const DatosInforme& d);
 // the final message. A file that cannot be written is reported and ends it.
 void ExportarFenitel(const DatosInforme& d, TSaveDialog* SaveDialog2);
 
-// Writes bytes to path through a temporary file beside it and a rename, so a
-// failure leaves the target as it was. False when it could not.
+// Writes bytes to path through a temporary file beside it, flushed to disk, and
+// a rename, so a failure (a full disk too) leaves the target as it was; a
+// replaced file keeps its mode. False when it could not.
 bool EscribirFicheroSeguro(const std::string& path, const std::string& bytes);
 
 } // namespace ictreport

@@ -5,6 +5,7 @@
 
 #include "ictreport/ventana_informe.h"
 #include "platform/office/desktop.h"
+#include "platform/office/office_error.h"
 #include "platform/office/word.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -17,6 +18,10 @@ namespace ictreport {
 namespace {
 
 const char* const kError = "Se ha producido un error en la generación del informe Word®";
+// The report is saved; without a word processor that shows windows nothing can open it.
+const char* const kSinPrograma =
+    "El informe se ha guardado, pero no hay ningún programa instalado que pueda abrirlo (por ejemplo "
+    "LibreOffice Writer).";
 
 // A pause that keeps the program's windows painted.
 void Pausa(int ms)
@@ -172,7 +177,8 @@ void GenerarInformeWord(const DatosInforme& d, const RutasInforme& rutas, TSaveD
     }
     Pausa(o.PausaFinal);
     ShowMessage("Se ha generado el informe en Word®");
-    (o.Mostrar ? o.Mostrar : office::ShowToUser)(destino);
+    if (!(o.Mostrar ? o.Mostrar : office::ShowToUser)(destino))
+        ShowMessage(kSinPrograma);
 }
 
 void ImprimirInformeWord(const DatosInforme& d, const RutasInforme& rutas, TForm* principal,
@@ -203,6 +209,11 @@ void ImprimirInformeWord(const DatosInforme& d, const RutasInforme& rutas, TForm
         while (doc->BackgroundPrintingStatus() > 0)
             Pausa(50);
         Screen->Cursor = crDefault;
+    } catch (const office::EOfficePrint& e) {
+        // The report was made; the user needs the printing system's own reason.
+        CerrarVentana(ventana);
+        Screen->Cursor = crDefault;
+        ShowMessage(AnsiString(kError) + "\n" + e.Reason());
     } catch (const std::exception&) {
         CerrarVentana(ventana);
         Screen->Cursor = crDefault;

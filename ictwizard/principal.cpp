@@ -252,9 +252,13 @@ void TVentanaPrincipal::FormShow(TObject*)
     }
 }
 
+// The last separator takes up what the row leaves, so the picture ends
+// where the tool bar ends at any width. The bar spans the client area, whose
+// width is already the new one here while the bar's may not be yet.
 void TVentanaPrincipal::FormResize(TObject*)
 {
-    ToolButton7->Width = std::max(0, int(Width) - 250);
+    ToolBar2->Relayout();
+    ToolButton7->Width = std::max(0, int(ClientWidth) - int(ToolButton7->Left) - int(Image1->Width));
     ToolBar2->Relayout();
 }
 
@@ -465,4 +469,16 @@ void TVentanaPrincipal::Acercade1Click(TObject*)
 {
     if (VentanaAbout)
         VentanaAbout->ShowModal();
+}
+
+ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v)
+{
+    ImagenesConfiguracion i;
+    i.Paginas = v->ImageList1;
+    i.PaginaEmpresa = 18;
+    i.PaginaInstalador = 17;
+    i.PaginaLogo = 19;
+    i.Aceptar = {v->ImageList1, 14};
+    i.Cancelar = {v->ImageList1, 15};
+    return i;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/configuracion.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -147,3 +148,6 @@ extern std::function<void()> Quitar_Splash;
 extern TForm* VentanaConfiguracion;
 extern TForm* VentanaConexion;
 extern TForm* VentanaAbout;
+
+// The pictures the configuration dialog takes from the main window's image list.
+ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v);

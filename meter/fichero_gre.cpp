@@ -1,9 +1,12 @@
 #include "meter/fichero_gre.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "meter/codec.h"
 #include "meter/informacion_canal.h"
+#include "platform/win/read_file.h"
 
 const char* const Marca_Fichero_Registros = "Halvik_LOG_1";
 const char* const Marca_Fichero_Registros_Antigua = "Halvik_LOG";
@@ -19,6 +22,9 @@ namespace {
 
 enum class Version { V1000, V1001, V1002 };
 
+// Names, kind, date and time, count and the three texts; versions before 1.002 lack the kind.
+constexpr std::size_t Lineas_Minimas_Registro = 11;
+
 Version Version_De(const AnsiString& texto)
 {
     if (texto == "1.000")
@@ -33,32 +39,55 @@ bool Es_Marca(const AnsiString& linea)
     return linea == Marca_Fichero_Registros || linea == Marca_Fichero_Registros_Antigua;
 }
 
-// Closes the file on every way out.
-struct Fichero_Abierto {
-    FicheroCodificado f;
-    ~Fichero_Abierto() { Cerrar_Fichero(f); }
-};
-
-// Line reads that remember whether the file ended before a line it needed.
+// Line reads over the file's bytes that remember whether the file ended before a
+// line it needed or held a line longer than any the format has. In text mode a
+// carriage return right before a line feed is dropped, as the platform's text
+// streams did.
 class Lector {
 public:
-    explicit Lector(FicheroCodificado& f) : f_(f) {}
+    Lector(std::string_view datos, bool modoTexto) : datos_(datos), modoTexto_(modoTexto) {}
 
-    AnsiString Texto()
-    {
-        AnsiString linea;
-        if (!Leer_Linea_Codificada(f_, linea))
-            truncado_ = true;
-        return linea;
-    }
-    std::int64_t Numero() { return Numero_Linea(Texto()); }
+    AnsiString Texto() { return AnsiString(std::string(Linea())); }
+    std::int64_t Numero() { return Numero_Linea(Linea()); }
     std::uint8_t Byte() { return std::uint8_t(Numero()); }
     std::uint16_t Palabra() { return std::uint16_t(Numero()); }
     bool Truncado() const { return truncado_; }
 
+    // The next line, decoded; valid until the next read.
+    std::string_view Linea()
+    {
+        if (pos_ >= datos_.size()) {
+            truncado_ = true;
+            return {};
+        }
+        std::size_t lf = datos_.find('\n', pos_);
+        const std::size_t siguiente = lf == std::string_view::npos ? datos_.size() : lf + 1;
+        std::size_t fin = lf == std::string_view::npos ? datos_.size() : lf;
+        if (modoTexto_ && lf != std::string_view::npos && fin > pos_ && datos_[fin - 1] == '\r')
+            --fin;
+        const std::size_t inicio = pos_;
+        pos_ = siguiente;
+        if (fin - inicio > Longitud_Maxima_Linea_Registros) {
+            truncado_ = true;
+            return {};
+        }
+        linea_.resize(fin - inicio);
+        for (std::size_t i = 0; i < linea_.size(); ++i)
+            linea_[i] = char(Decodificar_Caracter((unsigned char)datos_[inicio + i]));
+        return linea_;
+    }
+    // Line feeds left: no block can take fewer lines than it has.
+    std::size_t Lineas_Restantes() const
+    {
+        return std::size_t(std::count(datos_.begin() + std::ptrdiff_t(pos_), datos_.end(), '\n')) + 1;
+    }
+
 private:
-    FicheroCodificado& f_;
+    std::string_view datos_;
+    bool modoTexto_;
+    std::size_t pos_ = 0;
     bool truncado_ = false;
+    std::string linea_;
 };
 
 // Stores a date or time byte; one out of range becomes '?' and marks the file bad.
@@ -155,21 +184,21 @@ Carga_Registros Fallo(Carga_Registros c, const char* mensaje)
 
 } // namespace
 
-Carga_Registros Cargar_Registros(const std::string& ruta)
+Carga_Registros Interpretar_Registros(std::string_view datos)
 {
     Carga_Registros carga;
-    Fichero_Abierto fichero;
-    FicheroCodificado& f = fichero.f;
-
     // Raw first; a file written with CR-LF line ends matches only when read again
     // with line-end translation.
-    bool marca = Abrir_Fichero_Lectura(f, ruta, false) && Es_Marca(Leer_Linea_Codificada(f));
-    if (!marca)
-        marca = Abrir_Fichero_Lectura(f, ruta, true) && Es_Marca(Leer_Linea_Codificada(f));
-    if (!marca)
-        return Fallo(std::move(carga), Mensaje_No_Se_Puede_Abrir);
+    bool modoTexto = false;
+    Lector marca(datos, modoTexto);
+    if (!Es_Marca(marca.Texto()) || marca.Truncado()) {
+        modoTexto = true;
+        marca = Lector(datos, modoTexto);
+        if (!Es_Marca(marca.Texto()) || marca.Truncado())
+            return Fallo(std::move(carga), Mensaje_No_Se_Puede_Abrir);
+    }
 
-    Lector l(f);
+    Lector& l = marca;
     Version version = Version_De(l.Texto());
     std::int64_t n = l.Numero();
     if (n < 1 || n > Max_Registros_Fichero || l.Truncado())
@@ -177,8 +206,8 @@ Carga_Registros Cargar_Registros(const std::string& ruta)
     carga.FechaLista = l.Texto();
     carga.HoraLista = l.Texto();
 
-    // Reserved, not built: a file that ends early costs no more than it holds.
-    carga.Registros.reserve(std::size_t(n));
+    // Reserved for what the rest of the file can hold, not for what it claims.
+    carga.Registros.reserve(std::min(std::size_t(n), l.Lineas_Restantes() / Lineas_Minimas_Registro));
     bool erroneo = false;
     bool unidades = false;
     for (std::int64_t i = 0; i < n; ++i) {
@@ -192,4 +221,17 @@ Carga_Registros Cargar_Registros(const std::string& ruta)
     if (unidades)
         carga.Mensaje = Mensaje_Unidades_Convertidas;
     return carga;
+}
+
+Carga_Registros Cargar_Registros(const std::string& ruta)
+{
+    std::string datos;
+    switch (ReadRegularFile(ruta, Tamanho_Maximo_Fichero_Registros, datos)) {
+    case FileRead::Ok:
+        return Interpretar_Registros(datos);
+    case FileRead::TooLarge:
+        return Fallo(Carga_Registros(), Mensaje_Fichero_Erroneo);
+    default:
+        return Fallo(Carga_Registros(), Mensaje_No_Se_Puede_Abrir);
+    }
 }

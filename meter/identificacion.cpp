@@ -1,6 +1,7 @@
 #include "meter/identificacion.h"
 
 #include <cstring>
+#include <limits>
 
 #include "meter/juego_tablas.h"
 #include "meter/protocolo.h"
@@ -127,13 +128,17 @@ bool Version_Minima(const AnsiString& texto, long long umbral)
     for (int veces = 0; veces < 2; ++veces)
         if (auto p = t.find('.'); p != std::string::npos)
             t.erase(p, 1);
-    const std::size_t cifras = std::to_string(umbral < 0 ? -umbral : umbral).size();
-    t.resize(cifras, '0');
+    const unsigned long long magnitud = umbral < 0 ? 0ULL - static_cast<unsigned long long>(umbral)
+                                                   : static_cast<unsigned long long>(umbral);
+    t.resize(std::to_string(magnitud).size(), '0');
+    // A value past the widest integer stays at it: no threshold is larger.
+    constexpr long long tope = std::numeric_limits<long long>::max();
     long long valor = 0;
     for (char c : t) {
         if (!Es_Digito(c))
             return false;
-        valor = valor * 10 + (c - '0');
+        const int d = c - '0';
+        valor = valor > (tope - d) / 10 ? tope : valor * 10 + d;
     }
     return valor >= umbral;
 }

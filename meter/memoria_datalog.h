@@ -66,8 +66,8 @@ struct Conversion_DataLogs {
     std::vector<Fila_DataLog> Filas;
 };
 
-// Converts `numero_logs` LOGs of `imagen` (65536 bytes) into registers at the front
-// of `registros` (at most its size of them; each is reset before it is filled),
+// Converts `numero_logs` LOGs of `imagen` (65536 bytes) into registers, at most
+// 3500: `registros` ends holding just them (each reset before it is filled),
 // applying the table-set flags in force to the plan numbers. `paso` runs once per
 // LOG header, channel entry and outlet, for the wait window's gauge.
 // The reading stops at the first LOG header with more than 1000 outlets and at the

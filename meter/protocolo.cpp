@@ -1,9 +1,11 @@
 #include "meter/protocolo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "meter/puerto_serie.h"
+#include "platform/vcl/cp1252.h"
 #include "platform/vcl/forms.h"
 
 TMonitorPSerie* Puerto_Medidor = nullptr;
@@ -23,6 +25,9 @@ constexpr auto Espera_Respuesta = std::chrono::milliseconds(2000);
 // Between two passes of the message loop the wait sleeps on the port this long
 // at most; a byte that arrives ends the sleep at once.
 constexpr int Pausa_Entre_Pasadas_ms = 5;
+
+// When the last byte came from the meter (or was found waiting).
+Reloj::time_point Ultima_Llegada;
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -58,9 +63,14 @@ int Abrir_Puerto_Medidor()
         Aviso_Puerto_No_Disponible();
     else
         Application->MessageBox("Imposible realizar la conexión. Compruebe que el puerto no "
-                                "está siendo utilizado por otra aplicación",
+                                "está siendo utilizado por otra aplicación\n" + Motivo_Puerto_No_Disponible(),
                                 "Aviso", MB_OK | MB_ICONWARNING);
     return -1;
+}
+
+AnsiString Motivo_Puerto_No_Disponible()
+{
+    return Puerto_Medidor ? FromUtf8(Puerto_Medidor->ErrorApertura()) : AnsiString();
 }
 
 int Puerto_Abierto() { return Puerto_Medidor && Puerto_Medidor->Abierto() ? 0 : -1; }
@@ -77,12 +87,46 @@ std::uint8_t Leer_Byte()
     Dato_Recibido = 0;
     if (!Puerto_Medidor)
         return 0;
-    return std::uint8_t(Puerto_Medidor->Leer(&Dato_Recibido, 1));
+    const int n = Puerto_Medidor->Leer(&Dato_Recibido, 1);
+    if (n > 0)
+        Ultima_Llegada = Reloj::now();
+    return std::uint8_t(n);
 }
 
-std::uint8_t Esperar_Byte()
+namespace {
+
+// One byte on the 115200-baud line: a start bit, 8 data bits, a stop bit.
+constexpr double Microsegundos_Byte = 10 * 1e6 / 115200;
+
+// The wait has just seen bytes arrive and `restantes` are still to come: it
+// sleeps while all but the last few of them cross the line, so that a reply
+// wakes the program a few times instead of for every group the port hands over.
+// It never sleeps past the moment the reply could be complete.
+void Dormir_Mientras_Llegan(int restantes)
+{
+    constexpr int Margen = 16; // a UART's hand-over group
+    if (!Puerto_Medidor || restantes <= 2 * Margen)
+        return;
+    const int faltan = restantes - Puerto_Medidor->EnCola();
+    if (faltan <= 2 * Margen)
+        return;
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(static_cast<long long>((faltan - Margen) * Microsegundos_Byte)));
+}
+
+// Esperar_Byte for a byte of a reply of which `restantes` bytes, this one
+// included, are still to come.
+std::uint8_t Esperar_Byte_De(int restantes)
 {
     Tiempo_Agotado = false;
+    // A byte already taken from the port ends the wait in its first pass, before
+    // any timer could run out: the main window's timer need not be switched.
+    if (Puerto_Medidor && Puerto_Medidor->Recibidos() > 0) {
+        Procesar_Mensajes_Durante_Espera();
+        Leer_Byte();
+        Byte_Recibido = !Tiempo_Agotado;
+        return Dato_Recibido;
+    }
     const auto limite = Reloj::now() + Espera_Respuesta;
     if (Temporizador_Respuesta)
         Temporizador_Respuesta(true);
@@ -93,10 +137,10 @@ std::uint8_t Esperar_Byte()
         const bool llego = Leer_Byte() == 1;
         if (llego || Tiempo_Agotado)
             break;
-        if (Puerto_Medidor)
-            Puerto_Medidor->EsperarEntrada(Pausa_Entre_Pasadas_ms);
-        else
+        if (!Puerto_Medidor)
             Dormir(Pausa_Entre_Pasadas_ms);
+        else if (Puerto_Medidor->EsperarEntrada(Pausa_Entre_Pasadas_ms))
+            Dormir_Mientras_Llegan(restantes);
     }
     if (Temporizador_Respuesta)
         Temporizador_Respuesta(false);
@@ -104,7 +148,27 @@ std::uint8_t Esperar_Byte()
     return Dato_Recibido;
 }
 
+} // namespace
+
+std::uint8_t Esperar_Byte() { return Esperar_Byte_De(1); }
+
 namespace {
+
+using std::chrono::milliseconds;
+
+// Takes every byte waiting on the port and drops it: true when there were any.
+bool Descartar_Entrada()
+{
+    if (!Puerto_Medidor)
+        return false;
+    static std::uint8_t basura[2048];
+    bool alguno = false;
+    while (Puerto_Medidor->Leer(basura, int(sizeof basura)) > 0)
+        alguno = true;
+    if (alguno)
+        Ultima_Llegada = Reloj::now();
+    return alguno;
+}
 
 // One request and its reply; false when a byte did not come in time.
 bool Intento_Lectura(std::uint16_t direccion, std::uint16_t* palabras, std::uint8_t banco,
@@ -116,15 +180,16 @@ bool Intento_Lectura(std::uint16_t direccion, std::uint16_t* palabras, std::uint
     Trama_Comando[3] = std::uint8_t(direccion >> 8);
     Trama_Comando[4] = bytes;
     Enviar_Trama(5);
-    Esperar_Byte();
+    const int total = 2 + bytes / 2 * 2;
+    Esperar_Byte_De(total);
     if (!Byte_Recibido)
         return false;
-    Esperar_Byte(); // the second leading byte: neither its value nor its time-out matters
+    Esperar_Byte_De(total - 1); // the second leading byte: neither its value nor its time-out matters
     for (int i = 0; i < bytes / 2; ++i) {
-        const std::uint8_t bajo = Esperar_Byte();
+        const std::uint8_t bajo = Esperar_Byte_De(total - 2 - 2 * i);
         if (!Byte_Recibido)
             return false;
-        const std::uint8_t alto = Esperar_Byte();
+        const std::uint8_t alto = Esperar_Byte_De(total - 3 - 2 * i);
         if (!Byte_Recibido)
             return false;
         palabras[i] = std::uint16_t(bajo + 256 * alto);
@@ -134,18 +199,68 @@ bool Intento_Lectura(std::uint16_t direccion, std::uint16_t* palabras, std::uint
 
 } // namespace
 
+bool Linea_En_Silencio()
+{
+    const auto inicio = Reloj::now();
+    for (;;) {
+        Descartar_Entrada();
+        const auto ahora = Reloj::now();
+        const auto quieta = ahora - Ultima_Llegada;
+        if (quieta >= milliseconds(Silencio_Linea_ms))
+            return true;
+        if (ahora - inicio >= milliseconds(Espera_Silencio_ms))
+            return false;
+        Procesar_Mensajes_Durante_Espera();
+        const auto resto = std::chrono::duration_cast<milliseconds>(milliseconds(Silencio_Linea_ms) - quieta);
+        const int pausa = std::clamp(int(resto.count()) + 1, 1, Pausa_Entre_Pasadas_ms);
+        if (Puerto_Medidor)
+            Puerto_Medidor->EsperarEntrada(pausa);
+        else
+            Dormir(pausa);
+    }
+}
+
+Estado_Linea Preparar_Peticion(bool trasFallo)
+{
+    const bool restos = Descartar_Entrada();
+    if ((restos || trasFallo) && !Linea_En_Silencio())
+        return Estado_Linea::Ocupada;
+    if (Puerto_Medidor) {
+        Puerto_Medidor->Bloquear();
+        Puerto_Medidor->Purgar(true, false);
+        Puerto_Medidor->Desbloquear();
+    }
+    return restos || trasFallo ? Estado_Linea::Sospechosa : Estado_Linea::Limpia;
+}
+
+bool Respuesta_Sola(bool vigilar)
+{
+    if (Descartar_Entrada())
+        return false;
+    if (!vigilar)
+        return true;
+    // Waiting for bytes that should not come: any of them ends the wait.
+    const auto limite = Reloj::now() + milliseconds(Silencio_Linea_ms);
+    while (Reloj::now() < limite) {
+        Procesar_Mensajes_Durante_Espera();
+        if (Descartar_Entrada())
+            return false;
+        if (Puerto_Medidor)
+            Puerto_Medidor->EsperarEntrada(Pausa_Entre_Pasadas_ms);
+        else
+            Dormir(Pausa_Entre_Pasadas_ms);
+    }
+    return !Descartar_Entrada();
+}
+
 int Leer_Memoria_Medidor(std::uint16_t direccion, std::uint16_t* palabras, std::uint8_t banco,
                          std::uint8_t bytes)
 {
     int fallos = 0;
     while (fallos < 10) {
-        if (Puerto_Medidor) {
-            // Late bytes of an earlier failed reply must not pass for this one.
-            Puerto_Medidor->Bloquear();
-            Puerto_Medidor->Purgar(true, false);
-            Puerto_Medidor->Desbloquear();
-        }
-        if (Intento_Lectura(direccion, palabras, banco, bytes))
+        const Estado_Linea linea = Preparar_Peticion(fallos > 0);
+        if (linea != Estado_Linea::Ocupada && Intento_Lectura(direccion, palabras, banco, bytes) &&
+            Respuesta_Sola(linea == Estado_Linea::Sospechosa))
             break;
         ++fallos;
     }
@@ -158,11 +273,15 @@ int Conectar_Medidor()
     Enviar_Trama(1);
     Dormir(10);
     for (int sondeo = 1; sondeo <= 31; ++sondeo) {
+        // An answer that came late to the last poll is not this one's.
+        if (Preparar_Peticion(false) == Estado_Linea::Ocupada)
+            continue;
         Trama_Comando[0] = 0x00;
         Enviar_Trama(1);
         Dormir(1000);
         Procesar_Mensajes();
-        const int respuesta = Leer_Byte() == 1 ? Dato_Recibido : 0;
+        // More than one byte: the first may be a late answer to the last poll.
+        const int respuesta = Leer_Byte() == 1 && Respuesta_Sola(false) ? Dato_Recibido : 0;
         if (respuesta == Medidor_Preparado || respuesta == Medidor_Estado_D5 ||
             respuesta == Medidor_Ocupado)
             return sondeo <= 30 ? respuesta : Medidor_Sin_Respuesta;

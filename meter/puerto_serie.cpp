@@ -133,6 +133,11 @@ int TMonitorPSerie::Leer(void* buffer, int cuenta)
     // out touches no port. It spares two system calls for every byte of a reply.
     if (cuenta <= Manejador->Buffered() && cuenta <= TamEntrada)
         return Manejador->Read(destino, cuenta);
+    // Nor does finding the port empty, which a wait for a reply does often.
+    if (Manejador->Buffered() == 0 && Manejador->InQueue() == 0) {
+        destino[0] = 0;
+        return 0;
+    }
     Cerrojo c(*this);
     destino[0] = 0; // a one-byte read that gets nothing leaves 0
     int total = 0;
@@ -234,4 +239,14 @@ bool TMonitorPSerie::EsperarEntrada(int ms)
         return false;
     }
     return Manejador->WaitReadable(ms);
+}
+
+int TMonitorPSerie::Recibidos() const { return Abierto() ? Manejador->Buffered() : 0; }
+
+int TMonitorPSerie::EnCola() const
+{
+    if (!Abierto())
+        return 0;
+    const int driver = Manejador->InQueue();
+    return Manejador->Buffered() + (driver > 0 ? driver : 0);
 }

@@ -45,6 +45,10 @@ public:
     // Waits at most ms for received bytes without holding the lock: the
     // protocol's waits sleep here between passes of the message loop.
     bool EsperarEntrada(int ms);
+    // Received bytes that a read hands out without a system call, and those the
+    // driver holds besides them. Neither takes the lock; 0 when closed.
+    int Recibidos() const;
+    int EnCola() const;
     // The device of the port index (COMn mapped as SerialDevice::ComPath does).
     std::string RutaPuerto() const;
     // Why the last Abrir failed: the device and the reason.

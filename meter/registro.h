@@ -2,7 +2,9 @@
 // The measurement registers: one `Registro` per outlet of a LOG, each with its
 // raw measurement slots. Plain data shared by the download, the data-log file
 // reader, the register tree and the interpretation.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/vcl/ansistring.h"
@@ -49,6 +51,30 @@ struct Medida_Medidor {
     void Poner_W1(std::uint16_t w);
 };
 
+// The measurement slots of a register, 400 of them to every reader, though only
+// those written cost memory. A slot never written reads as a blank one; writing
+// slot i makes it and the ones before it. Slots live in blocks that never move,
+// so a reference to one stays good while later ones are made.
+class Medidas_Registro {
+public:
+    Medidas_Registro() = default;
+    Medidas_Registro(const Medidas_Registro& o);
+    Medidas_Registro& operator=(const Medidas_Registro& o);
+    Medidas_Registro(Medidas_Registro&&) noexcept = default;
+    Medidas_Registro& operator=(Medidas_Registro&&) noexcept = default;
+
+    // Throws std::out_of_range outside 0..399.
+    Medida_Medidor& operator[](int i);
+    const Medida_Medidor& operator[](int i) const;
+    // Slots that hold memory (written ones and the rest of their block).
+    int Reservadas() const { return int(bloques_.size()) * Por_Bloque; }
+
+private:
+    static constexpr int Por_Bloque = 16;
+    using Bloque = std::array<Medida_Medidor, Por_Bloque>;
+    std::vector<std::unique_ptr<Bloque>> bloques_;
+};
+
 // Constructed with empty texts and every other field zero; copied whole.
 struct Registro {
     char NombreLOG[30] = {};
@@ -60,7 +86,7 @@ struct Registro {
     std::uint8_t Minuto = 0;
     std::uint8_t NumMedidas = 0;
     std::int32_t TipoRegistro = Registro_Normal;
-    Medida_Medidor Medidas[Max_Medidas_Registro];
+    Medidas_Registro Medidas;
     std::int32_t IndiceNodo = 0;
     AnsiString Textos[3];
 };
@@ -87,6 +113,6 @@ bool Dia_Valido(std::uint8_t bcd);
 bool Hora_Valida(std::uint8_t bcd);
 bool Minuto_Valido(std::uint8_t bcd);
 
-// The registers of the last meter download, 3500 of them, made on first use and
-// kept until exit; the download fills them from the front.
+// The registers of the last meter download, as many as it gave (at most 3500),
+// kept until the next one or exit.
 std::vector<Registro>& Registros_Medidor();

@@ -5,14 +5,20 @@
 #include <QString>
 
 #include "platform/office/office_error.h"
+#include "platform/vcl/graphics.h"
 
 namespace office {
 
 PngPicture LoadAsPng(const std::string& path)
 {
-    QImage img(QString::fromStdString(path));
-    if (img.isNull())
+    // The form library's loader, which reads every bitmap header the logo check accepts.
+    TBitmap picture;
+    try {
+        picture.LoadFromFile(path);
+    } catch (const Exception&) {
         throw EOfficeValue("Cannot read the picture " + path);
+    }
+    const QImage& img = picture.Image();
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);

@@ -28,10 +28,16 @@ public:
     using EOfficeError::EOfficeError;
 };
 
-// The print path: conversion or print command failed or timed out.
+// The print path: conversion or print command failed or timed out. Reason() is
+// one line for the user with the printing system's own words.
 class EOfficePrint : public EOfficeError {
 public:
     using EOfficeError::EOfficeError;
+    EOfficePrint(const AnsiString& message, const AnsiString& reason) : EOfficeError(message), reason_(reason) {}
+    const AnsiString& Reason() const { return reason_; }
+
+private:
+    AnsiString reason_;
 };
 
 } // namespace office

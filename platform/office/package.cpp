@@ -1,17 +1,14 @@
 #include "platform/office/package.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include "platform/office/office_error.h"
 #include "platform/vcl/cp1252.h"
+#include "platform/vcl/savefile.h"
 
 namespace office {
 
@@ -39,6 +36,7 @@ Package Package::Read(const std::string& path)
         throw EOfficeFile(msg);
     }
     Package p;
+    std::uint64_t total = 0;
     zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -47,6 +45,13 @@ Package Package::Read(const std::string& path)
         std::string name = st.name;
         if (!name.empty() && name.back() == '/')
             continue;
+        // The declared size is the sender's word: memory is only given within the
+        // bounds, and a part that inflates to more than it declared is refused.
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes || total + st.size > kMaxPackageBytes) {
+            zip_discard(za);
+            throw EOfficeFile("Part " + name + " in " + path + " is too large");
+        }
+        total += st.size;
         zip_file_t* f = zip_fopen_index(za, i, 0);
         if (!f) {
             zip_discard(za);
@@ -54,8 +59,10 @@ Package Package::Read(const std::string& path)
         }
         std::string data(st.size, '\0');
         zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), data.size());
+        char more = 0;
+        const bool longer = zip_fread(f, &more, 1) > 0;
         zip_fclose(f);
-        if (got != zip_int64_t(data.size())) {
+        if (got != zip_int64_t(data.size()) || longer) {
             zip_discard(za);
             throw EOfficeFile("Cannot read " + name + " in " + path);
         }
@@ -141,39 +148,9 @@ void Package::Write(const std::string& path) const { WriteFileAtomically(path, T
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
-    std::string tmp = path + ".~kvrXXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        throw EOfficeFile("Cannot write " + path + ": " + std::strerror(errno));
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        p += w;
-        left -= std::size_t(w);
-    }
-    if (!err && fsync(fd) != 0)
-        err = errno;
-    // mkstemp makes the file private; a document gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    if (!err)
-        fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && std::rename(tmp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(tmp.c_str());
-        throw EOfficeFile("Cannot write " + path + ": " + std::strerror(err));
-    }
+    std::string reason;
+    if (!::WriteFileAtomically(path, bytes, &reason))
+        throw EOfficeFile("Cannot write " + path + ": " + reason);
 }
 
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& partName)

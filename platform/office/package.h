@@ -2,6 +2,7 @@
 // An OOXML package held in memory: its parts by name, in their original order.
 // Reading never writes; writing builds the whole zip in memory and puts it in
 // place through a temporary file in the target folder and a rename.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,15 @@
 
 namespace office {
 
+// Bounds on what reading a package inflates: a part, and all parts together.
+// Pictures and templates of the suite are far below them.
+constexpr std::uint64_t kMaxPartBytes = 64u << 20;
+constexpr std::uint64_t kMaxPackageBytes = 256u << 20;
+
 class Package {
 public:
-    // Raises EOfficeFile when the file is missing or not a zip.
+    // Raises EOfficeFile when the file is missing, not a zip, or holds a part
+    // beyond the bounds.
     static Package Read(const std::string& path);
 
     bool Has(const std::string& name) const;
@@ -30,7 +37,8 @@ private:
     std::map<std::string, std::string> parts_;
 };
 
-// Writes bytes to path through a temporary file beside it and a rename.
+// Writes bytes to path through a temporary file beside it and a rename, keeping
+// an existing file's mode (see platform/vcl/savefile.h); raises EOfficeFile.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // XML helpers over pugixml.

@@ -1,5 +1,8 @@
 #include "platform/office/process.h"
 
+#include "platform/vcl/cp1252.h"
+
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -43,6 +46,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, co
     posix_spawnattr_destroy(&at);
     if (rc != 0) {
         r.output = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        r.startError = rc;
         return r;
     }
     r.started = true;
@@ -83,6 +87,55 @@ std::string DescribeFailure(const std::string& what, const ProcessResult& r)
     else
         s += ": exit code " + std::to_string(r.exitCode) + (r.output.empty() ? "" : " (" + r.output + ")");
     return s;
+}
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// The last line that says something; a long one keeps its start, cut on a
+// character boundary.
+std::string LastLine(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!Trim(line).empty())
+            last = Trim(line);
+    if (last.size() > 300) {
+        std::size_t n = 300;
+        while (n > 0 && (static_cast<unsigned char>(last[n]) & 0xC0) == 0x80)
+            --n;
+        last = last.substr(0, n) + "...";
+    }
+    return last;
+}
+
+} // namespace
+
+AnsiString ToolReason(const std::string& tool, const ProcessResult& r)
+{
+    const AnsiString name = FromUtf8(tool);
+    if (!r.started)
+        return r.startError == ENOENT ? name + ": no está instalado"
+               : r.startError          ? name + ": no se puede iniciar (" + FromUtf8(std::strerror(r.startError)) + ")"
+                                       : name + ": no se puede iniciar";
+    if (r.timedOut)
+        return name + ": no ha respondido a tiempo";
+    const std::string said = LastLine(r.output);
+    if (!said.empty())
+        return said.rfind(tool + ":", 0) == 0 ? FromUtf8(said) : name + ": " + FromUtf8(said);
+    if (r.exitCode != 0)
+        return name + ": ha terminado con el código " + AnsiString(std::to_string(r.exitCode));
+    return name + ": no ha dado ningún resultado";
 }
 
 } // namespace office

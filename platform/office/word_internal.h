@@ -16,10 +16,16 @@
 namespace office {
 
 // A PrintOut running in the background: conversion, then the print command.
+// A print job that failed: the developer's message and the user's reason line.
+struct PrintFailure {
+    std::string message;
+    AnsiString reason;
+};
+
 struct WordPrintJob {
     std::thread worker;
     std::atomic<bool> done{false};
-    std::string error;
+    PrintFailure error;
     std::filesystem::path dir; // removed with the job
     ~WordPrintJob();
 };

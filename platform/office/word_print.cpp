@@ -1,12 +1,15 @@
 // PrintOut over LibreOffice and a print command, in the background as Word
 // prints; the lock files that say a document is open in Word or LibreOffice.
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
 #include "platform/office/process.h"
 #include "platform/office/word_internal.h"
+#include "platform/vcl/cp1252.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +27,13 @@ std::string Trimmed(std::string s)
     return s;
 }
 
-// Converts the saved copy to PDF and prints it; returns an error text or "".
-std::string ConvertAndPrint(const WordPrintSettings& s, const fs::path& dir, const fs::path& docx)
+std::string ToolName(const std::string& program)
+{
+    return fs::path(program).filename().string();
+}
+
+// Converts the saved copy to PDF and prints it; an empty message when it printed.
+PrintFailure ConvertAndPrint(const WordPrintSettings& s, const fs::path& dir, const fs::path& docx)
 {
     std::string log = (dir / "tools.log").string();
     std::vector<std::string> convert = {s.officeProgram,
@@ -42,17 +50,18 @@ std::string ConvertAndPrint(const WordPrintSettings& s, const fs::path& dir, con
     pdf.replace_extension(".pdf");
     std::error_code ec;
     if (!r.started || r.timedOut || r.exitCode != 0 || fs::file_size(pdf, ec) == 0 || ec)
-        return Trimmed(DescribeFailure("The document could not be converted for printing", r));
+        return {Trimmed(DescribeFailure("The document could not be converted for printing", r)),
+                ToolReason(ToolName(s.officeProgram), r)};
     std::vector<std::string> print = s.printCommand;
     if (print.empty())
-        return "No print command is set";
+        return {"No print command is set", "No hay ninguna orden de impresión"};
     print.push_back(pdf.string());
     std::error_code ec2;
     fs::remove(log, ec2);
     r = RunProcess(print, s.printTimeoutMs, log);
     if (!r.started || r.timedOut || r.exitCode != 0)
-        return Trimmed(DescribeFailure("The document could not be printed", r));
-    return "";
+        return {Trimmed(DescribeFailure("The document could not be printed", r)), ToolReason(ToolName(print[0]), r)};
+    return {};
 }
 
 } // namespace
@@ -87,7 +96,8 @@ void WordDocument::PrintOut()
     auto job = std::make_unique<WordPrintJob>();
     std::string tmpl = (fs::temp_directory_path() / "kvr-print-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
-        throw EOfficePrint("Cannot make a folder for printing");
+        throw EOfficePrint("Cannot make a folder for printing",
+                           "No se puede crear la carpeta de impresión: " + FromUtf8(std::strerror(errno)));
     job->dir = tmpl;
     std::string base = d_->fullName.empty() ? "Documento" : fs::path(d_->fullName).stem().string();
     fs::path docx = job->dir / (base + ".docx");
@@ -109,10 +119,10 @@ int WordDocument::BackgroundPrintingStatus()
         return 0;
     if (!d_->printJob->done)
         return 1;
-    std::string error = d_->printJob->error;
+    const PrintFailure error = d_->printJob->error;
     d_->printJob.reset();
-    if (!error.empty())
-        throw EOfficePrint(error);
+    if (!error.message.empty())
+        throw EOfficePrint(error.message, error.reason);
     return 0;
 }
 

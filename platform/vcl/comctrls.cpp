@@ -65,14 +65,10 @@ TTreeNode::TTreeNode(TTreeView* tree, TTreeNode* parent, QTreeWidgetItem* item)
       Level([this] { int n = 0; for (TTreeNode* p = parent_; p; p = p->parent_) ++n; return n; }, [](const int&) {}),
       Count([this] { return int(children_.size()); }, [](const int&) {}),
       AbsoluteIndex([this] {
-          std::vector<TTreeNode*> all;
-          tree_->Items->Flatten(all);
-          return int(std::find(all.begin(), all.end(), this) - all.begin());
+          tree_->Items->Flat();
+          return absolute_;
       }, [](const int&) {}),
-      Index([this] {
-          const auto& sib = parent_ ? parent_->children_ : tree_->Items->roots_;
-          return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
-      }, [](const int&) {}),
+      Index([this] { return index_; }, [](const int&) {}),
       tree_(tree), parent_(parent), item_(item)
 {
     item_->setData(0, kNodeRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
@@ -105,16 +101,13 @@ TTreeNode* TTreeNode::GetLastChild() const { return children_.empty() ? nullptr 
 
 TTreeNode* TTreeNode::getNextSibling() const
 {
-    const auto& sib = parent_ ? parent_->children_ : tree_->Items->roots_;
-    auto it = std::find(sib.begin(), sib.end(), this);
-    return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
+    const auto& sib = tree_->Items->SiblingsOf(this);
+    return std::size_t(index_) + 1 < sib.size() ? sib[std::size_t(index_) + 1] : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const
 {
-    const auto& sib = parent_ ? parent_->children_ : tree_->Items->roots_;
-    auto it = std::find(sib.begin(), sib.end(), this);
-    return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
+    return index_ > 0 ? tree_->Items->SiblingsOf(this)[std::size_t(index_) - 1] : nullptr;
 }
 
 TTreeNode* TTreeNode::GetNext() const
@@ -165,7 +158,7 @@ void TTreeNode::DeleteChildren()
 // ---- TTreeNodes ------------------------------------------------------------------
 
 TTreeNodes::TTreeNodes(TTreeView* tree)
-    : Count([this] { std::vector<TTreeNode*> all; Flatten(all); return int(all.size()); }, [](const int&) {}),
+    : Count([this] { return int(Flat().size()); }, [](const int&) {}),
       tree_(tree)
 {
 }
@@ -187,6 +180,21 @@ TTreeNode* TTreeNodes::Make(TTreeNode* parent, int index, const AnsiString& text
         TreeOf(tree_)->insertTopLevelItem(index, item);
     auto* n = new TTreeNode(tree_, parent, item);
     sib.insert(sib.begin() + index, n);
+    for (std::size_t k = std::size_t(index); k < sib.size(); ++k)
+        sib[k]->index_ = int(k);
+    if (flatValid_) {
+        // Just after the last node of the flat order: appended, else rebuilt later.
+        TTreeNode* before = parent;
+        if (index > 0)
+            for (before = sib[std::size_t(index) - 1]; !before->children_.empty();)
+                before = before->children_.back();
+        if (before == (flat_.empty() ? nullptr : flat_.back())) {
+            n->absolute_ = int(flat_.size());
+            flat_.push_back(n);
+        } else {
+            flatValid_ = false;
+        }
+    }
     return n;
 }
 
@@ -238,8 +246,11 @@ void TTreeNodes::Delete(TTreeNode* node)
     for (TTreeNode* s = tree_->selected_; s; s = s->parent_)
         if (s == node)
             hadSelection = true;
-    auto& sib = node->parent_ ? node->parent_->children_ : roots_;
-    sib.erase(std::remove(sib.begin(), sib.end(), node), sib.end());
+    auto& sib = SiblingsOf(node);
+    sib.erase(sib.begin() + node->index_);
+    for (std::size_t k = std::size_t(node->index_); k < sib.size(); ++k)
+        sib[k]->index_ = int(k);
+    flatValid_ = false;
     if (hadSelection)
         tree_->selected_ = nullptr;
     {
@@ -259,6 +270,8 @@ void TTreeNodes::Clear()
         for (TTreeNode* r : roots_)
             delete r;
         roots_.clear();
+        flat_.clear();
+        flatValid_ = true;
     }
     if (hadSelection && tree_->OnChange)
         TApplication::Guard([this] { tree_->OnChange(tree_, nullptr); });
@@ -269,16 +282,28 @@ void TTreeNodes::EndUpdate() { TreeOf(tree_)->setUpdatesEnabled(true); }
 
 TTreeNode* TTreeNodes::GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front(); }
 
-void TTreeNodes::Flatten(std::vector<TTreeNode*>& out) const
+const std::vector<TTreeNode*>& TTreeNodes::Flat() const
 {
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
-        out.push_back(n);
+    if (!flatValid_) {
+        flat_.clear();
+        for (TTreeNode* r : roots_)
+            Flatten(r);
+        flatValid_ = true;
+    }
+    return flat_;
+}
+
+void TTreeNodes::Flatten(TTreeNode* n) const
+{
+    n->absolute_ = int(flat_.size());
+    flat_.push_back(n);
+    for (TTreeNode* c : n->children_)
+        Flatten(c);
 }
 
 TTreeNode* TTreeNodes::Item(int i) const
 {
-    std::vector<TTreeNode*> all;
-    Flatten(all);
+    const std::vector<TTreeNode*>& all = Flat();
     if (i < 0 || i >= int(all.size()))
         ListIndexError(i);
     return all[std::size_t(i)];
@@ -559,6 +584,7 @@ TListItem* TListItems::Insert(int index)
     index = std::clamp(index, 0, int(items_.size()));
     auto* it = new TListItem(lv_);
     items_.insert(items_.begin() + index, it);
+    Changed(index);
     auto* q = new QTreeWidgetItem;
     static_cast<QTreeWidget*>(lv_->Widget())->insertTopLevelItem(index, q);
     lv_->ItemChanged(it);
@@ -574,8 +600,10 @@ TListItem* TListItems::Item(int i) const
 
 int TListItems::IndexOf(const TListItem* it) const
 {
-    auto p = std::find(items_.begin(), items_.end(), it);
-    return p == items_.end() ? -1 : int(p - items_.begin());
+    for (; staleFrom_ < items_.size(); ++staleFrom_)
+        items_[staleFrom_]->index_ = int(staleFrom_);
+    const int i = it ? it->index_ : -1;
+    return i >= 0 && std::size_t(i) < items_.size() && items_[std::size_t(i)] == it ? i : -1;
 }
 
 void TListItems::Delete(int i)
@@ -587,6 +615,7 @@ void TListItems::Delete(int i)
         delete t->takeTopLevelItem(i);
     }
     items_.erase(items_.begin() + i);
+    Changed(i);
     delete it;
 }
 
@@ -600,6 +629,7 @@ void TListItems::Clear()
     for (TListItem* i : items_)
         delete i;
     items_.clear();
+    staleFrom_ = 0;
 }
 
 void TListItems::BeginUpdate() { lv_->Widget()->setUpdatesEnabled(false); }

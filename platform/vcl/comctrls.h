@@ -1,5 +1,6 @@
 #pragma once
 // Tree views, list views, page controls, tool bars and status bars.
+#include <algorithm>
 #include <vector>
 
 #include "platform/vcl/controls.h"
@@ -54,6 +55,8 @@ private:
     TTreeNode* parent_;
     QTreeWidgetItem* item_;
     std::vector<TTreeNode*> children_;
+    int index_ = 0;      // among the siblings, kept on every change
+    int absolute_ = 0;   // valid while the tree's flat order is
 };
 
 class TTreeNodes : public TObject {
@@ -81,9 +84,16 @@ private:
     friend class TTreeView;
     friend class TTreeNode;
     TTreeNode* Make(TTreeNode* parent, int index, const AnsiString& text);
-    void Flatten(std::vector<TTreeNode*>& out) const;
+    // The nodes depth first, rebuilt on the first query after a change that is
+    // not an append at the end, so walks by index cost O(1) a step.
+    const std::vector<TTreeNode*>& Flat() const;
+    void Flatten(TTreeNode* n) const;
+    std::vector<TTreeNode*>& SiblingsOf(TTreeNode* n) { return n->parent_ ? n->parent_->children_ : roots_; }
+    const std::vector<TTreeNode*>& SiblingsOf(const TTreeNode* n) const { return n->parent_ ? n->parent_->children_ : roots_; }
     TTreeView* tree_;
     std::vector<TTreeNode*> roots_;
+    mutable std::vector<TTreeNode*> flat_;
+    mutable bool flatValid_ = true;
 };
 
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
@@ -223,6 +233,7 @@ private:
     bool selected_ = false;
     void* data_ = nullptr;
     std::vector<int> subImages_;
+    int index_ = -1;
 };
 
 class TListItems : public TObject {
@@ -242,8 +253,11 @@ public:
 private:
     friend class TListView;
     friend class TListItem;
+    void Changed(int from) { staleFrom_ = std::min(staleFrom_, std::size_t(from)); }
     TListView* lv_;
     std::vector<TListItem*> items_;
+    // Items from here on may hold a stale index_; renumbered on the next query.
+    mutable std::size_t staleFrom_ = 0;
 };
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };

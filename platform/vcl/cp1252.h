@@ -4,7 +4,8 @@
 
 #include "platform/vcl/ansistring.h"
 
-// CP1252 bytes to UTF-8; the five undefined bytes map to U+FFFD.
+// CP1252 bytes to UTF-8; the five undefined bytes map to U+0081, U+008D, U+008F,
+// U+0090 and U+009D, and back.
 std::string Cp1252ToUtf8(const std::string& cp);
 // UTF-8 to CP1252; a character the code page lacks becomes '?'. Malformed
 // UTF-8 bytes are taken as CP1252 already, so a CP1252 file reads as it is.

@@ -25,7 +25,13 @@ TCGauge::TCGauge(TComponent* AOwner)
     : TControl(AOwner),
       MinValue([this] { return min_; }, [this](const int& v) { min_ = v; Invalidate(); }),
       MaxValue([this] { return max_; }, [this](const int& v) { max_ = v; Invalidate(); }),
-      Progress([this] { return progress_; }, [this](const int& v) { progress_ = v; Repaint(); }),
+      // Shown at once, as a busy handler sets it; only a change of what it shows repaints.
+      Progress([this] { return progress_; }, [this](const int& v) {
+          const int antes = PercentDone;
+          progress_ = v;
+          if (PercentDone != antes)
+              Repaint();
+      }),
       ForeColor([this] { return fore_; }, [this](const TColor& v) { fore_ = v; Invalidate(); }),
       BackColor([this] { return back_; }, [this](const TColor& v) { back_ = v; Invalidate(); }),
       BorderStyle(bsSingle),

@@ -1,10 +1,13 @@
 #include "platform/vcl/graphics.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <cstdlib>
 
+#include "platform/vcl/graphics_raster.h"
 #include "platform/vcl/qt_glue.h"
 
 int ColorToRGB(TColor c)
@@ -170,43 +173,68 @@ void TCanvas::ApplyPen(QPainter* p, bool)
     p->setPen(pen);
 }
 
-// A one-pixel line from (x0,y0) towards (x1,y1), the end pixel left out unless
-// lastPixel; a dotted pen lights every other pixel.
-void TCanvas::PlotLine(QPainter* p, int x0, int y0, int x1, int y1, bool lastPixel)
+namespace {
+
+void Paint(QPainter* p, const vcl::raster::Coverage& c, TColor colour)
 {
-    QColor c = QCol(Pen->Color);
-    bool dotted = TPenStyle(Pen->Style) == psDot;
-    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int n = 0;
-    for (;;) {
-        bool atEnd = x0 == x1 && y0 == y1;
-        if (atEnd && !lastPixel)
-            break;
-        if (!dotted || (n % 2) == 0)
-            p->fillRect(QRect(x0, y0, 1, 1), c);
-        ++n;
-        if (atEnd)
-            break;
-        int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
-    }
+    QColor q = QCol(colour);
+    for (const TRect& r : c.Rects())
+        p->fillRect(QRectOf(r), q);
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = TPoint(x, y); }
+} // namespace
+
+// The pen along the points: one-pixel pens pixel by pixel with their dash
+// pattern, wider ones as a round-ended solid stroke.
+void TCanvas::StrokePath(QPainter* p, const TPoint* pts, int count, bool closed)
+{
+    TPenStyle st = Pen->Style;
+    if (st == psClear || count < 2)
+        return;
+    vcl::raster::Coverage on, off;
+    if (Pen->Width > 1) {
+        vcl::raster::WideStroke(on, pts, count, closed, Pen->Width);
+    } else {
+        const std::vector<int> dash = vcl::raster::DashPattern(st);
+        int period = 0;
+        for (int d : dash)
+            period += d;
+        auto plot = [&](int x, int y) {
+            bool lit = true;
+            if (period > 0) {
+                int k = dashStep_ % period;
+                for (std::size_t i = 0; i < dash.size(); k -= dash[i], ++i)
+                    if (k < dash[i]) {
+                        lit = i % 2 == 0;
+                        break;
+                    }
+                dashStep_ = (dashStep_ + 1) % period;
+            }
+            (lit ? on : off).AddPixel(x, y);
+        };
+        const int segments = closed ? count : count - 1;
+        for (int i = 0; i < segments; ++i) {
+            const TPoint& a = pts[i];
+            const TPoint& b = pts[(i + 1) % count];
+            vcl::raster::LinePixels(a.x, a.y, b.x, b.y, plot);
+        }
+    }
+    if (TBrushStyle(Brush->Style) == bsSolid)
+        Paint(p, off, Brush->Color);
+    Paint(p, on, Pen->Color);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    PenPos = TPoint(x, y);
+    dashStep_ = 0;
+}
 
 void TCanvas::LineTo(int x, int y)
 {
-    QPainter* p = Begin();
-    if (p && TPenStyle(Pen->Style) != psClear) {
-        if (Pen->Width <= 1 && !external_) {
-            PlotLine(p, PenPos.x, PenPos.y, x, y, false);
-        } else {
-            ApplyPen(p);
-            p->drawLine(PenPos.x, PenPos.y, x, y);
-        }
+    if (QPainter* p = Begin()) {
+        TPoint pts[] = {PenPos, TPoint(x, y)};
+        StrokePath(p, pts, 2, false);
     }
     PenPos = TPoint(x, y);
     Done();
@@ -214,23 +242,11 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::Polyline(const TPoint* pts, int count)
 {
-    if (count <= 0)
-        return;
     QPainter* p = Begin();
-    if (!p)
+    if (!p || count <= 0)
         return;
-    if (TPenStyle(Pen->Style) != psClear) {
-        if (Pen->Width <= 1 && !external_) {
-            for (int i = 1; i < count; ++i)
-                PlotLine(p, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, false);
-        } else {
-            QPolygon poly;
-            for (int i = 0; i < count; ++i)
-                poly << QPoint(pts[i].x, pts[i].y);
-            ApplyPen(p);
-            p->drawPolyline(poly);
-        }
-    }
+    dashStep_ = 0;
+    StrokePath(p, pts, count, false);
     Done();
 }
 
@@ -239,12 +255,13 @@ void TCanvas::Polygon(const TPoint* pts, int count)
     QPainter* p = Begin();
     if (!p || count <= 0)
         return;
-    QPolygon poly;
-    for (int i = 0; i < count; ++i)
-        poly << QPoint(pts[i].x, pts[i].y);
-    ApplyPen(p);
-    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
-    p->drawPolygon(poly);
+    if (TBrushStyle(Brush->Style) != bsClear) {
+        vcl::raster::Coverage inside;
+        vcl::raster::FillPolygon(inside, pts, count);
+        Paint(p, inside, Brush->Color);
+    }
+    dashStep_ = 0;
+    StrokePath(p, pts, count, true);
     Done();
 }
 
@@ -255,52 +272,58 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
         return;
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);
-    if (TBrushStyle(Brush->Style) != bsClear)
-        p->fillRect(QRect(l, t, r - l, b - t), QCol(Brush->Color));
-    if (TPenStyle(Pen->Style) != psClear && r > l && b > t) {
-        if (Pen->Width <= 1) {
-            // The outline runs on the rectangle's own edge pixels: l..r-1, t..b-1.
-            if (TPenStyle(Pen->Style) == psSolid) {
-                QColor c = QCol(Pen->Color);
-                p->fillRect(QRect(l, t, r - l, 1), c);
-                p->fillRect(QRect(l, b - 1, r - l, 1), c);
-                p->fillRect(QRect(l, t, 1, b - t), c);
-                p->fillRect(QRect(r - 1, t, 1, b - t), c);
-            } else {
-                PlotLine(p, l, t, r - 1, t, false);
-                PlotLine(p, r - 1, t, r - 1, b - 1, false);
-                PlotLine(p, r - 1, b - 1, l, b - 1, false);
-                PlotLine(p, l, b - 1, l, t, false);
-            }
-        } else {
-            ApplyPen(p);
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
-        }
+    const bool pen = TPenStyle(Pen->Style) != psClear;
+    // Without a pen the fill stops one pixel sooner on the right and bottom.
+    const int fr = pen ? r : r - 1, fb = pen ? b : b - 1;
+    if (TBrushStyle(Brush->Style) != bsClear && fr > l && fb > t)
+        p->fillRect(QRect(l, t, fr - l, fb - t), QCol(Brush->Color));
+    if (pen && r > l && b > t) {
+        // The outline runs on the rectangle's own edge pixels: l..r-1, t..b-1.
+        TPoint edge[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
+        dashStep_ = 0;
+        if (Pen->Width <= 1 && (r - l == 1 || b - t == 1))
+            p->fillRect(QRect(l, t, r - l, b - t), QCol(Pen->Color));
+        else
+            StrokePath(p, edge, 4, true);
     }
+    Done();
+}
+
+// A box with elliptic corners of radii rx, ry: filled with the brush, its
+// rim pixels in the pen's colour; without a pen one pixel smaller.
+void TCanvas::RoundBox(int l, int t, int r, int b, double rx, double ry)
+{
+    QPainter* p = Begin();
+    if (!p)
+        return;
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    const bool pen = TPenStyle(Pen->Style) != psClear;
+    if (Pen->Width > 1 && pen) {
+        // Wide rims are rare enough to leave to the painter.
+        ApplyPen(p);
+        p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
+        p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), rx, ry);
+        Done();
+        return;
+    }
+    vcl::raster::Coverage inside, rim;
+    vcl::raster::FillRoundBox(inside, rim, l, t, pen ? r : r - 1, pen ? b : b - 1, rx, ry);
+    if (TBrushStyle(Brush->Style) != bsClear)
+        Paint(p, inside, Brush->Color);
+    if (pen)
+        Paint(p, rim, Pen->Color);
     Done();
 }
 
 void TCanvas::RoundRect(int l, int t, int r, int b, int w, int h)
 {
-    QPainter* p = Begin();
-    if (!p)
-        return;
-    ApplyPen(p);
-    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
-    p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), w / 2.0, h / 2.0);
-    Done();
+    RoundBox(l, t, r, b, w / 2.0, h / 2.0);
 }
 
 void TCanvas::Ellipse(int l, int t, int r, int b)
 {
-    QPainter* p = Begin();
-    if (!p)
-        return;
-    ApplyPen(p);
-    p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
-    p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-    Done();
+    RoundBox(l, t, r, b, std::abs(r - l) / 2.0, std::abs(b - t) / 2.0);
 }
 
 void TCanvas::FillRect(const TRect& r)
@@ -433,10 +456,45 @@ static QImage Normalised(const QImage& img)
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// Qt reads the 40-byte bitmap header and the V4 and V5 ones, not the 52- and
+// 56-byte ones, which are the 40-byte header with its colour masks inside: the
+// same file with the masks after a 40-byte header, as Qt reads it.
+static QByteArray BmpWithPlainHeader(QByteArray b)
+{
+    auto u32 = [&b](int at) {
+        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+    };
+    auto put32 = [&b](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    if (b.size() < 54 || !b.startsWith("BM"))
+        return b;
+    const std::uint32_t header = u32(14);
+    if ((header != 52 && header != 56) || b.size() < qsizetype(14 + header))
+        return b;
+    const std::uint32_t masks = u32(30) == 3 ? 12 : 0; // BI_BITFIELDS
+    const std::uint32_t dropped = header - 40 - masks;
+    if (u32(10) < 14 + header)
+        return b;
+    put32(2, u32(2) - dropped);
+    put32(10, u32(10) - dropped);
+    put32(14, 40);
+    b.remove(14 + 40 + qsizetype(masks), qsizetype(dropped));
+    return b;
+}
+
 void TGraphic::LoadFromFile(const std::string& path)
 {
     QImage img;
-    if (!img.load(QPath(path)))
+    QFile f(QPath(path));
+    bool loaded = false;
+    if (f.open(QIODevice::ReadOnly) && f.peek(2) == "BM")
+        loaded = img.loadFromData(BmpWithPlainHeader(f.readAll()), "BMP");
+    else
+        loaded = img.load(QPath(path));
+    if (!loaded)
         throw EInvalidGraphic(FromUtf8("No se puede abrir la imagen \"" + path + "\""));
     BeforeChange();
     *image_ = Normalised(img);

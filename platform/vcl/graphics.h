@@ -74,11 +74,14 @@ public:
 class TGraphic;
 enum TCopyMode { cmSrcCopy };
 
-// Drawing with the platform's pixel rules: Rectangle and FillRect stop short
-// of the right and bottom edges, LineTo leaves out its end pixel, text is
-// placed by the top-left corner of its cell and its background is the brush
-// unless the brush is clear. Pens wider than one pixel have round ends and
-// joins, and are drawn solid whatever their style.
+// Drawing with the platform's pixel rules, in device pixels on any device:
+// Rectangle and FillRect stop short of the right and bottom edges (a
+// rectangle without a pen one pixel more), LineTo leaves out its end pixel,
+// text is placed by the top-left corner of its cell and its background is the
+// brush unless the brush is clear. One-pixel pens keep their dash pattern
+// across corners and from one LineTo to the next (MoveTo starts it again);
+// with a solid brush the gaps take the brush's colour. Pens wider than one
+// pixel have round ends and joins, and are drawn solid whatever their style.
 class TCanvas : public TObject {
 public:
     TCanvas();
@@ -125,7 +128,9 @@ private:
     QPainter* Begin();
     void Done();
     void ApplyPen(QPainter* p, bool forText = false);
-    void PlotLine(QPainter* p, int x0, int y0, int x1, int y1, bool lastPixel);
+    void StrokePath(QPainter* p, const TPoint* pts, int count, bool closed);
+    void RoundBox(int l, int t, int r, int b, double rx, double ry);
+    int dashStep_ = 0;   // where the one-pixel pen's pattern stands
     QImage* image_ = nullptr;
     QPainter* external_ = nullptr;
     std::unique_ptr<QPainter> own_;

@@ -1,12 +1,16 @@
 #include "platform/vcl/inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/cp1252.h"
+#include "platform/vcl/savefile.h"
 
 namespace {
 
@@ -18,7 +22,10 @@ struct Line {
     std::string eol;  // "\r\n", "\n" or "" on an unterminated last line
 };
 
+enum class Presence { Missing, Read, Unusable };
+
 struct Profile {
+    Presence presence = Presence::Missing;
     std::vector<Line> lines;
     bool utf8 = false;
     bool bom = false;
@@ -50,22 +57,73 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-std::optional<std::string> ReadBytes(const std::string& path)
+// A settings file is small; anything bigger is not one.
+constexpr off_t kMaxBytes = 16 << 20;
+
+// Only a regular file is read: a FIFO or a device in its place is unusable
+// instead of blocking the program or filling its memory.
+Presence ReadBytes(const std::string& path, std::string& data)
 {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = f.readAll();
-    return std::string(data.constData(), std::size_t(data.size()));
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? Presence::Missing : Presence::Unusable;
+    struct stat st {};
+    Presence result = Presence::Unusable;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxBytes) {
+        data.assign(std::size_t(st.st_size), '\0');
+        std::size_t have = 0;
+        for (;;) {
+            if (have == data.size())
+                data.resize(data.size() + 4096); // the file may have grown since fstat
+            ssize_t n = read(fd, data.data() + have, data.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                result = Presence::Read;
+            if (n <= 0 || have + std::size_t(n) > std::size_t(kMaxBytes))
+                break;
+            have += std::size_t(n);
+        }
+        data.resize(have);
+    }
+    close(fd);
+    return result;
 }
+
+// Read-modify-write under an advisory lock on a companion file, so that two
+// programs writing at once never undo each other's change. Reads need none: a
+// write replaces the file in one rename.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path)
+    {
+        const std::string lock = path + ".lock";
+        fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0)
+            fd_ = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // another user's, shared with us
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~WriteLock()
+    {
+        if (fd_ >= 0)
+            close(fd_); // frees the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 Profile Load(const std::string& path)
 {
     Profile p;
-    std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes)
+    std::string data;
+    p.presence = ReadBytes(path, data);
+    if (p.presence != Presence::Read)
         return p;
-    std::string data = std::move(*bytes);
     if (data.compare(0, kBom.size(), kBom) == 0) {
         p.bom = p.utf8 = true;
         data.erase(0, kBom.size());
@@ -181,38 +239,76 @@ Line MakeLine(const Profile& p, const std::string& text)
     return l;
 }
 
-void Save(const std::string& path, const Profile& p)
+std::string Bytes(const Profile& p)
 {
     std::string out = p.bom ? kBom : std::string();
     for (const Line& l : p.lines)
         out += l.raw + l.eol;
-    QSaveFile f(QString::fromStdString(path));
-    bool ok = f.open(QIODevice::WriteOnly)
-              && f.write(out.data(), qint64(out.size())) == qint64(out.size())
-              && f.commit();
-    if (!ok)
-        throw EIniFileException(AnsiString("Unable to write to ") + FromUtf8(path));
+    return out;
+}
+
+// A CP1252 file whose bytes would now all form UTF-8 would read back as other
+// text; it is written as UTF-8 with a byte-order mark instead, so every value
+// reads back as written, in this program and any other.
+void KeepReadable(Profile& p)
+{
+    if (p.utf8 || !LooksLikeUtf8(Bytes(p)))
+        return;
+    p.utf8 = p.bom = true;
+    for (Line& l : p.lines)
+        l.raw = Cp1252ToUtf8(l.text);
+}
+
+void Save(const std::string& path, Profile& p)
+{
+    KeepReadable(p);
+    const std::string out = Bytes(p);
+    std::string reason;
+    if (!WriteFileAtomically(path, out, &reason))
+        throw EIniFileException(AnsiString("Unable to write to ") + FromUtf8(path) + ": " + FromUtf8(reason));
 }
 
 } // namespace
 
 TIniFile::TIniFile(const AnsiString& fileName) : fileName_(ToUtf8(fileName)) {}
 
+namespace {
+IniReadObserver gReadObserver;
+} // namespace
+
+IniReadObserver SetIniReadObserver(IniReadObserver observer)
+{
+    std::swap(gReadObserver, observer);
+    return observer;
+}
+
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
                                 const AnsiString& def) const
 {
     Profile p = Load(fileName_);
     Found f = Find(p, TrimBlanks(section.str()), TrimBlanks(ident.str()));
-    if (f.key < 0)
-        return def;
+    if (f.key < 0) {
+        std::string d = def.str();
+        d.erase(d.find_last_not_of(' ') + 1); // the profile call cuts a default's trailing blanks
+        AnsiString value(d);
+        if (gReadObserver)
+            gReadObserver(fileName_, section, ident, false, value);
+        return value;
+    }
     std::string k, v;
     KeyValue(p.lines[f.key].text, k, v);
-    return AnsiString(Unquote(v));
+    AnsiString value(Unquote(v));
+    if (gReadObserver)
+        gReadObserver(fileName_, section, ident, true, value);
+    return value;
 }
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
 {
+    WriteLock lock(fileName_);
     Profile p = Load(fileName_);
+    if (p.presence == Presence::Unusable)
+        throw EIniFileException(AnsiString("Unable to read ") + FromUtf8(fileName_));
     const std::string sec = OneLine(TrimBlanks(section.str()));
     const std::string key = OneLine(TrimBlanks(ident.str()));
     const std::string val = OneLine(value.str());
@@ -229,12 +325,8 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
             last.eol = p.eol;
         p.lines.insert(p.lines.begin() + f.lastEntry + 1, MakeLine(p, key + "=" + val));
     } else {
-        if (!p.lines.empty()) {
-            if (p.lines.back().eol.empty())
-                p.lines.back().eol = p.eol;
-            if (!TrimBlanks(p.lines.back().text).empty())
-                p.lines.push_back(MakeLine(p, ""));
-        }
+        if (!p.lines.empty() && p.lines.back().eol.empty())
+            p.lines.back().eol = p.eol;
         p.lines.push_back(MakeLine(p, "[" + sec + "]"));
         p.lines.push_back(MakeLine(p, key + "=" + val));
     }

@@ -1,10 +1,16 @@
 #pragma once
 // TIniFile: a Windows profile file. Sections and keys are case-blind, values are
 // trimmed (and a pair of enclosing quotes dropped), a missing file, section or key
-// gives the default. Every call reads the file anew; a write rewrites the whole
-// file through a temporary file and a rename, keeping every other line as it was.
+// gives the default (less its trailing blanks). Every call reads the file anew;
+// a write rewrites the whole file through a temporary file and a rename, keeping
+// every other line as it was, under an advisory lock on "<file>.lock" so that
+// programs writing at once never undo each other's writes.
 // Files in CP1252 and in UTF-8 (with or without a byte-order mark) both read; a
-// write keeps the file's encoding, and a new file is CP1252 with CR+LF.
+// write keeps the file's encoding, and a new file is CP1252 with CR+LF. A CP1252
+// file whose bytes would come to read as UTF-8 is written as UTF-8 with a
+// byte-order mark, so that its values still read as written. Only a regular file
+// of at most 16 MB is read; anything else reads as missing and refuses writes.
+#include <functional>
 #include <string>
 
 #include "platform/vcl/ansistring.h"
@@ -16,6 +22,12 @@ public:
     using Exception::Exception;
 };
 
+// For tests: sees every ReadString (file, section, key, whether the key was
+// there, the value returned). Returns the previous observer.
+using IniReadObserver = std::function<void(const std::string& file, const AnsiString& section,
+                                           const AnsiString& key, bool found, const AnsiString& value)>;
+IniReadObserver SetIniReadObserver(IniReadObserver observer);
+
 class TIniFile {
 public:
     // A native (UTF-8) path.
@@ -26,7 +38,8 @@ public:
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
                           const AnsiString& def) const;
-    // Creates the file and the section when missing; raises EIniFileException.
+    // Creates the file and the section when missing; raises EIniFileException,
+    // leaving the file as it was.
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
 
     const std::string& FileName() const { return fileName_; }

@@ -80,22 +80,30 @@ NamedLock::Shared* NamedLock::State()
     return shared_;
 }
 
-void NamedLock::Lock()
+bool NamedLock::Lock()
 {
     Shared* s = valid_ ? State() : nullptr;
     if (!s)
-        return;
+        return false;
     s->threads.lock();
-    if (s->depth++ == 0)
-        while (flock(s->fd, LOCK_EX) != 0 && errno == EINTR) {
+    if (s->depth == 0) {
+        int r;
+        while ((r = flock(s->fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        if (r != 0) {
+            s->threads.unlock();
+            return false;
+        }
+    }
+    ++s->depth;
+    return true;
 }
 
 bool NamedLock::TryLock()
 {
     Shared* s = valid_ ? State() : nullptr;
     if (!s)
-        return true;
+        return false; // never a lock it does not hold
     if (!s->threads.try_lock())
         return false;
     if (s->depth == 0 && flock(s->fd, LOCK_EX | LOCK_NB) != 0) {

@@ -12,14 +12,16 @@ public:
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
 
-    // False when the lock file could not be made; Lock and Unlock then do nothing.
+    // False when the lock file could not be made; Lock and TryLock then fail and
+    // Unlock does nothing.
     bool Valid() const { return valid_; }
-    void Lock();            // unbounded wait
+    bool Lock();            // unbounded wait; false only when the lock cannot be had at all
     bool TryLock();         // false when another thread or process holds it
     void Unlock();
 
-    // The lock file of a name: <runtime folder>/kvr/<name>.lock, where the runtime
-    // folder is $XDG_RUNTIME_DIR, or /tmp/kvr-<uid> without it.
+    // The lock file of a name: <name>.lock in UserRuntimeFolder() (which falls
+    // back on a private folder when the shared one cannot be used); empty when
+    // no folder can be used.
     static std::string PathFor(const std::string& name);
 
     struct Shared; // one per name and process

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -34,13 +36,41 @@ bool SpeedFor(int baud, speed_t& out)
     }
 }
 
+bool InGroup(gid_t gid)
+{
+    if (getegid() == gid)
+        return true;
+    gid_t groups[256];
+    const int n = getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] == gid)
+            return true;
+    return false;
+}
+
+std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// The user sees this line under the program's own message: in its language.
 std::string Reason(const std::string& path, int err)
 {
-    std::string why = std::strerror(err);
-    if (err == EACCES)
-        why += " (the user must be in the dialout group)";
-    else if (err == EBUSY || err == EWOULDBLOCK)
-        why = "in use by another program";
+    std::string why;
+    switch (err) {
+    case ENOENT: why = Utf8(u8"no existe el dispositivo"); break;
+    case ENXIO:
+    case ENODEV: why = Utf8(u8"el dispositivo no está conectado"); break;
+    case EBUSY:
+    case EWOULDBLOCK: why = Utf8(u8"lo está usando otro programa"); break;
+    case EACCES:
+    case EPERM: {
+        why = Utf8(u8"permiso denegado");
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IRWXG) && !InGroup(st.st_gid))
+            if (const group* g = getgrgid(st.st_gid))
+                why += Utf8(u8": el usuario no está en el grupo ") + g->gr_name;
+        break;
+    }
+    default: why = std::strerror(err);
+    }
     return path + ": " + why;
 }
 
@@ -66,7 +96,7 @@ bool SerialDevice::Open(const std::string& path)
         return false;
     }
     if (!isatty(fd)) {
-        error_ = path + ": not a serial device";
+        error_ = path + Utf8(u8": no es un puerto serie");
         ::close(fd);
         return false;
     }
@@ -160,12 +190,20 @@ int SerialDevice::OutQueue() const
     return queued;
 }
 
+int SerialDevice::InQueue() const
+{
+    int waiting = 0;
+    if (fd_ < 0 || ioctl(fd_, FIONREAD, &waiting) != 0)
+        return -1;
+    return waiting;
+}
+
 int SerialDevice::Write(const std::uint8_t* data, int count)
 {
     if (fd_ < 0)
         return -1;
     if (count <= 0)
-        return 0;
+        return -1; // 0 would say "no room", and a caller would wait for some
     for (;;) {
         ssize_t n = ::write(fd_, data, std::size_t(count));
         if (n > 0)

@@ -26,7 +26,8 @@ public:
     static std::string ComPath(int n);
 
     // Fails when the device is absent, not a terminal, not permitted, or in use
-    // by another opener (in this process or another); ErrorText says which.
+    // by another opener (in this process or another); ErrorText says which, as
+    // "device: reason" in Spanish (UTF-8), for the user.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -40,8 +41,11 @@ public:
 
     // Bytes waiting in the driver's output queue, or -1.
     int OutQueue() const;
+    // Bytes received that the driver still holds (Buffered() not counted), or -1.
+    int InQueue() const;
     // Bytes written; 0 when the driver's queue had no room; -1 on failure
-    // (a write that takes nothing without saying why counts as a failure).
+    // (a write that takes nothing without saying why, a count of 0 included,
+    // counts as a failure).
     int Write(const std::uint8_t* data, int count);
     // Bytes read, 0 when nothing is waiting, -1 on failure (a hung-up line).
     int Read(std::uint8_t* buffer, int count);

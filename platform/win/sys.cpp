@@ -140,7 +140,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     std::string tmp;
     int out = -1;
     bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode) && (out = MakeTemporary(to, tmp)) >= 0;
-    ok = ok && CopyContents(in, out) && fchmod(out, st.st_mode & 07777) == 0;
+    ok = ok && fchmod(out, st.st_mode & 07777) == 0 && CopyContents(in, out) && fsync(out) == 0;
     close(in);
     if (out >= 0)
         ok = close(out) == 0 && ok;

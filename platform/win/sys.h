@@ -23,9 +23,10 @@ std::string ProgramFolder();
 
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& path);
-// Copies through a temporary file beside the target, so that a failed copy
-// leaves no half file; with failIfExists an existing target is left alone and
-// the copy fails. False on any failure.
+// Copies through a temporary file beside the target (made with the source's
+// mode before any byte is in it, flushed to disk before it is put in place), so
+// that a failed copy leaves no half file; with failIfExists an existing target
+// is left alone and the copy fails. False on any failure.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 // False when the file is not there or cannot be removed; never removes a folder.
 bool DeleteFile(const std::string& path);

@@ -224,7 +224,7 @@ struct WindowRegistration::Impl {
             close(lockFd);
     }
 
-    // Runs the handler for a complete message; false when it threw.
+    // Runs the handler for a message; false when it threw.
     bool Deliver(Kind kind, const CopyData& message)
     {
         try {
@@ -270,26 +270,29 @@ struct WindowRegistration::Impl {
         CopyData message{GetU32(p + 5), std::string(p + kHeader, size)};
         // One message a connection; the buffer goes with this slot.
         QObject::disconnect(s, &QLocalSocket::readyRead, nullptr, nullptr);
-        QPointer<QLocalSocket> alive(s); // a handler may end the registration, and the socket with it
-        const bool delivered = Deliver(kind, message);
-        if (!alive)
-            return;
-        if (!delivered)
-            return s->abort();
+        // The sender is answered before the handler runs: a handler that opens a
+        // message box must not hold the sender until the box is closed.
         s->write(&kAck, 1);
         s->flush();
         s->disconnectFromServer();
+        Deliver(kind, message);
     }
 };
 
 namespace {
 
 // This process's own claims, so a message to one of them runs its handler at once.
-std::mutex claimsMutex;
-std::map<std::string, WindowRegistration::Impl*>& Claims()
+// Never destroyed: a registration held in a static object ends during static
+// destruction, in any order with this table.
+struct OwnClaims {
+    std::mutex mutex;
+    std::map<std::string, WindowRegistration::Impl*> map;
+};
+
+OwnClaims& Own()
 {
-    static std::map<std::string, WindowRegistration::Impl*> m;
-    return m;
+    static OwnClaims* claims = new OwnClaims;
+    return *claims;
 }
 
 bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std::string& bytes, int timeoutMs)
@@ -300,9 +303,9 @@ bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std:
     if (base.empty())
         return false;
     {
-        std::unique_lock<std::mutex> g(claimsMutex);
-        auto it = Claims().find(base);
-        if (it != Claims().end() && it->second->owner == std::this_thread::get_id()) {
+        std::unique_lock<std::mutex> g(Own().mutex);
+        auto it = Own().map.find(base);
+        if (it != Own().map.end() && it->second->owner == std::this_thread::get_id()) {
             WindowRegistration::Impl* own = it->second;
             g.unlock();
             return own->Deliver(kind, CopyData{code, bytes});
@@ -321,21 +324,68 @@ bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std:
 
 } // namespace
 
-std::string UserRuntimeFolder()
+namespace {
+
+// Makes the folder when missing and takes it only when it is a folder (not a
+// link), this user's and closed to others; else the reason, as UTF-8 text in
+// the programs' language (the programs show it).
+std::string PrivateFolderProblem(const std::string& path)
 {
-    std::string path;
-    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
-        path = std::string(x) + "/kvr";
-    else
-        path = "/tmp/kvr-" + std::to_string(geteuid());
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
+        return std::strerror(errno);
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return {};
+    if (lstat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISLNK(st.st_mode))
+        return "es un enlace";
+    if (!S_ISDIR(st.st_mode))
+        return "no es una carpeta";
+    if (st.st_uid != geteuid())
+        return "pertenece a otro usuario (uid " + std::to_string(st.st_uid) + ")";
     if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return {};
-    return path;
+        return std::string("est\xC3\xA1 abierta a otros usuarios y no se puede cerrar: ") + std::strerror(errno);
+    return {};
+}
+
+std::string CacheFolder()
+{
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c == '/')
+        return c;
+    if (const char* h = std::getenv("HOME"); h && *h == '/')
+        return std::string(h) + "/.cache";
+    return {};
+}
+
+} // namespace
+
+std::string UserRuntimeFolder(std::string* problem)
+{
+    std::string primary;
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
+        primary = std::string(x) + "/kvr";
+    else
+        primary = "/tmp/kvr-" + std::to_string(geteuid());
+    std::string why = PrivateFolderProblem(primary);
+    if (why.empty())
+        return primary;
+    std::string report = primary + ": " + why;
+    // Anyone can make the shared name first; the user's own cache folder is theirs alone.
+    const std::string cache = CacheFolder();
+    if (cache.empty()) {
+        report += "; no hay carpeta de cach\xC3\xA9 a la que recurrir (falta HOME)";
+    } else {
+        const std::string fallback = cache + "/kvr-runtime";
+        if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
+            why = std::strerror(errno);
+        else
+            why = PrivateFolderProblem(fallback);
+        if (why.empty())
+            return fallback;
+        report += "; " + fallback + ": " + why;
+    }
+    if (problem)
+        *problem = report;
+    return {};
 }
 
 std::string WindowRegistryPath(const AnsiString& title)
@@ -375,36 +425,50 @@ WindowRegistration::WindowRegistration(AnsiString title, std::unique_ptr<Impl> i
 
 WindowRegistration::~WindowRegistration()
 {
-    std::lock_guard<std::mutex> g(claimsMutex);
-    Claims().erase(impl_->base);
+    std::lock_guard<std::mutex> g(Own().mutex);
+    Own().map.erase(impl_->base);
 }
 
-std::unique_ptr<WindowRegistration> WindowRegistration::Claim(const AnsiString& title)
+std::unique_ptr<WindowRegistration> WindowRegistration::Claim(const AnsiString& title, std::string* refusal)
 {
+    std::string why;
+    auto refuse = [&](const std::string& reason) {
+        if (refusal)
+            *refusal = reason;
+        return nullptr;
+    };
+    const std::string folder = UserRuntimeFolder(&why);
+    if (folder.empty())
+        return refuse(why);
     auto impl = std::make_unique<Impl>();
-    impl->base = WindowRegistryPath(title);
-    if (impl->base.empty())
-        return nullptr;
-    impl->lockFd = open((impl->base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    impl->base = folder + "/" + FileNameOf(title);
+    const std::string lockPath = impl->base + ".lock";
+    const std::string socketPath = impl->base + ".sock";
+    if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
+        return refuse(socketPath + ": el nombre es demasiado largo para un socket");
+    impl->lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (impl->lockFd < 0)
-        return nullptr;
+        return refuse(lockPath + ": " + std::strerror(errno));
     struct flock fl = WholeFile(F_WRLCK);
-    if (fcntl(impl->lockFd, F_OFD_SETLK, &fl) != 0)
-        return nullptr;
+    if (fcntl(impl->lockFd, F_OFD_SETLK, &fl) != 0) {
+        if (errno == EAGAIN || errno == EACCES)
+            return nullptr; // a live program holds the title
+        return refuse(lockPath + ": " + std::strerror(errno));
+    }
     // The title itself, for the case-blind search over every claim.
     if (ftruncate(impl->lockFd, 0) != 0
         || pwrite(impl->lockFd, title.c_str(), title.str().size(), 0) != ssize_t(title.str().size()))
-        return nullptr;
-    const QString socketPath = QString::fromStdString(impl->base + ".sock");
-    QLocalServer::removeServer(socketPath); // a dead holder's; the claim is ours now
+        return refuse(lockPath + ": " + std::strerror(errno));
+    const QString qSocket = QString::fromStdString(socketPath);
+    QLocalServer::removeServer(qSocket); // a dead holder's; the claim is ours now
     impl->server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!impl->server.listen(socketPath))
-        return nullptr;
+    if (!impl->server.listen(qSocket))
+        return refuse(socketPath + ": " + impl->server.errorString().toStdString());
     Impl* raw = impl.get();
     QObject::connect(&raw->server, &QLocalServer::newConnection, [raw] { raw->Accept(); });
     std::unique_ptr<WindowRegistration> reg(new WindowRegistration(title, std::move(impl)));
-    std::lock_guard<std::mutex> g(claimsMutex);
-    Claims()[raw->base] = raw;
+    std::lock_guard<std::mutex> g(Own().mutex);
+    Own().map[raw->base] = raw;
     return reg;
 }
 

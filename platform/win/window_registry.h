@@ -7,7 +7,7 @@
 // only one wins, and the kernel frees it when the program dies however it ends.
 // Each title has a socket in the user's runtime folder (mode 0700). A message is a
 // code and bytes; the sender waits, up to its bound, for the acknowledgement that
-// the receiver sends after its handler ran. Handlers run on the thread that made
+// the receiver sends once the message has arrived whole, before its handler runs. Handlers run on the thread that made
 // the claim (the UI thread) from its Qt event loop, between other events, so a
 // modal loop delivers them too.
 #include <cstdint>
@@ -17,10 +17,13 @@
 
 #include "platform/vcl/ansistring.h"
 
-// The user's own runtime folder for the suite, made with mode 0700 when missing:
-// $XDG_RUNTIME_DIR/kvr, or /tmp/kvr-<uid> without it. Empty when it cannot be
-// made or is not safe (not a folder, another owner, open to others).
-std::string UserRuntimeFolder();
+// The user's own runtime folder for the suite: $XDG_RUNTIME_DIR/kvr, or
+// /tmp/kvr-<uid> without it; when that one cannot be used (a file or a link in
+// its place, another user's, no room), <cache>/kvr-runtime in the user's own
+// cache folder ($XDG_CACHE_HOME, else ~/.cache). Made with mode 0700 when missing,
+// and taken only when it is a folder, this user's and closed to others. Empty
+// when none can be used; `problem` then names each folder tried and its reason.
+std::string UserRuntimeFolder(std::string* problem = nullptr);
 
 // A message as WM_COPYDATA carried it: dwData and the bytes of lpData.
 struct CopyData {
@@ -42,14 +45,17 @@ public:
     using RestoreHandler = std::function<void()>;
 
     // Claims the title for this program. Null when a live program holds it, or
-    // when the runtime folder or the socket cannot be made.
-    static std::unique_ptr<WindowRegistration> Claim(const AnsiString& title);
+    // when the claim cannot be made at all (no usable runtime folder, the lock or
+    // the socket refused): then `refusal` says which file and why, and stays
+    // untouched when another program holds the title.
+    static std::unique_ptr<WindowRegistration> Claim(const AnsiString& title, std::string* refusal = nullptr);
     ~WindowRegistration();
     WindowRegistration(const WindowRegistration&) = delete;
     WindowRegistration& operator=(const WindowRegistration&) = delete;
 
     const AnsiString& Title() const { return title_; }
-    // A handler that runs for each message; the sender is acknowledged after it.
+    // A handler that runs for each message; the sender has been acknowledged
+    // already, so a handler may open a modal box without holding it.
     void OnMessage(MessageHandler handler);
     // Runs on a restore-if-minimised request: the handler restores the window
     // only when it is minimised, never bringing it to the front.
@@ -71,7 +77,7 @@ bool FindWindowA(const AnsiString& title, TitleMatch match = TitleMatch::Exact);
 // Sends a message to the program holding the title and waits for its
 // acknowledgement. False when nobody holds the title, the receiver refused the
 // message or did not acknowledge it within timeoutMs. A message to a title this
-// program holds runs its handler at once.
+// program holds runs its handler at once (false when the handler threw).
 bool SendCopyData(const AnsiString& title, std::uint32_t code, const std::string& bytes,
                   int timeoutMs = 5000);
 // Asks the program holding the title to restore its window if it is minimised.

@@ -207,13 +207,32 @@ TEST_F(Configuracion, FailedCopyKeepsTheOldLogoAndSaysSo)
     EXPECT_EQ(kvrtest::ReadFile(Logo()), Bitmap(4, 4, '\x10'));
 }
 
-TEST_F(Configuracion, UnreadableStoredLogoCountsAsNoLogo)
+// A stored logo goes only when the user sets the box: "Aceptar" after editing an
+// installer line keeps one that cannot be shown, and the dialog says it cannot.
+TEST_F(Configuracion, AcceptKeepsAStoredLogoTheUserDidNotRemove)
 {
-    kvrtest::WriteFile(Logo(), "roto");
-    std::unique_ptr<TVentanaConfiguracion> v;
-    ASSERT_NO_THROW(v = Crear());
-    EXPECT_TRUE(v->CheckBox1->Checked());
-    EXPECT_FALSE(v->Image1->Visible());
+    const struct { const char* caso; std::string bytes; bool mostrado; } casos[] = {
+        {"unreadable", "roto", false},
+        {"56-byte header", Bitmap(4, 4, '\x10', 56), true},
+    };
+    for (const auto& c : casos) {
+        kvrtest::WriteFile(Logo(), c.bytes);
+        std::unique_ptr<TVentanaConfiguracion> v;
+        {
+            vcltest::DialogScript script;
+            if (!c.mostrado)
+                script.MessageContaining("No se puede mostrar el logotipo", IDOK);
+            ASSERT_NO_THROW(v = Crear()) << c.caso;
+        }
+        EXPECT_FALSE(v->CheckBox1->Checked()) << c.caso;
+        EXPECT_TRUE(v->BotonLogo->Enabled()) << c.caso;
+        EXPECT_EQ(v->Image1->Visible(), c.mostrado) << c.caso;
+        Teclear(v->Edit8, "Tel. 600");
+        v->BitBtn3Click(v->BitBtn3);
+        EXPECT_EQ(kvrtest::ReadFile(Logo()), c.bytes) << c.caso;
+        EXPECT_NE(s.Seccion("Configuracion.ini", "DATOS INSTALADOR").find("Linea3=Tel. 600"), std::string::npos)
+            << c.caso;
+    }
 }
 
 TEST_F(Configuracion, CertavoKeepsItsOwnTexts)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 
 #include "common/logo.h"
+#include "platform/vcl/graphics.h"
 #include "tests/common/suite_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -37,6 +39,25 @@ TEST(Logo, BitmapCheck)
     }
     EXPECT_FALSE(Es_Mapa_De_Bits((d / "no_existe.bmp").string()));
     EXPECT_TRUE(Es_Mapa_De_Bits(KVR_SOURCE_DIR "/suite/Comun/ArchivoLOGO.BMP"));
+}
+
+// The picture loader reads every header the check takes: a logo that passes is shown.
+TEST(Logo, EveryHeaderTheCheckTakesLoads)
+{
+    TempDir d;
+    const struct { int cabecera, bits; } casos[] = {
+        {12, 24}, {40, 24}, {52, 24}, {56, 24}, {108, 24}, {124, 24}, {40, 32}, {52, 32}, {56, 32}, {108, 32},
+    };
+    for (const auto& c : casos) {
+        const auto fichero = d / ("h" + std::to_string(c.cabecera) + "_" + std::to_string(c.bits) + ".bmp");
+        WriteFile(fichero, kvrtest::Bitmap(3, 2, '\x7f', c.cabecera, c.bits));
+        EXPECT_TRUE(Es_Mapa_De_Bits(fichero.string())) << fichero;
+        TBitmap imagen;
+        ASSERT_NO_THROW(imagen.LoadFromFile(fichero.string())) << fichero;
+        EXPECT_EQ(imagen.Width(), 3) << fichero;
+        EXPECT_EQ(imagen.Height(), 2) << fichero;
+        EXPECT_EQ(imagen.Image().pixel(2, 1) & 0xFFFFFF, 0x7F7F7Fu) << fichero;
+    }
 }
 
 TEST(Logo, ReplacedByteForByte)

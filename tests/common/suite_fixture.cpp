@@ -58,16 +58,26 @@ std::string SuiteTemporal::Seccion(const std::string& nombre, const std::string&
     return resultado;
 }
 
-std::string Bitmap(int ancho, int alto, char relleno)
+std::string Bitmap(int ancho, int alto, char relleno, int cabecera, int bits)
 {
-    const int fila = (ancho * 3 + 3) / 4 * 4;
+    const int fila = (ancho * bits / 8 + 3) / 4 * 4;
     const unsigned datos = unsigned(fila * alto);
+    const bool mascaras = bits == 32;
+    const unsigned inicio = 14 + unsigned(cabecera) + (mascaras && cabecera == 40 ? 12 : 0);
     std::string b = "BM";
     auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i) & 0xff); };
     auto u16 = [&](unsigned v) { b += char(v & 0xff); b += char(v >> 8 & 0xff); };
-    u32(54 + datos); u32(0); u32(54);
-    u32(40); u32(unsigned(ancho)); u32(unsigned(alto)); u16(1); u16(24); u32(0); u32(datos);
-    u32(2835); u32(2835); u32(0); u32(0);
+    u32(inicio + datos); u32(0); u32(inicio);
+    if (cabecera == 12) {
+        u32(12); u16(unsigned(ancho)); u16(unsigned(alto)); u16(1); u16(unsigned(bits));
+    } else {
+        u32(unsigned(cabecera)); u32(unsigned(ancho)); u32(unsigned(alto)); u16(1); u16(unsigned(bits));
+        u32(mascaras ? 3 : 0); u32(datos); u32(2835); u32(2835); u32(0); u32(0);
+        if (mascaras) {
+            u32(0xFF0000); u32(0xFF00); u32(0xFF);
+        }
+    }
+    b.resize(inicio, '\0');
     b += std::string(datos, relleno);
     return b;
 }

@@ -30,7 +30,9 @@ private:
     TempDir dir_;
 };
 
-// A small 24-bit Windows bitmap, its pixels all of one byte value.
-std::string Bitmap(int ancho, int alto, char relleno);
+// A small Windows bitmap, its pixels all of one byte value: 24 bits with the
+// header of the given size (12, 40, 52, 56, 108, 124), or 32 bits with colour
+// masks (inside a header of 52 bytes or more, after one of 40).
+std::string Bitmap(int ancho, int alto, char relleno, int cabecera = 40, int bits = 24);
 
 } // namespace kvrtest

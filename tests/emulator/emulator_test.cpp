@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "emulator/datalog_fixture.h"
+#include "emulator/graph_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -223,6 +225,39 @@ TEST_F(EmulatorTest, ReplyFaults)
     EXPECT_EQ(client->Receive(100), Expected(0, 2)) << "only the next reply is late";
 }
 
+TEST_F(EmulatorTest, LateTailComesOnceAndRequestsWaitForIt)
+{
+    struct Case { const char* name; FaultModes f; int cutRead; };
+    FaultModes second;
+    second.tailRead = 2;
+    FaultModes byAddress;
+    byAddress.tailBank = 25;
+    byAddress.tailAddress = 40;
+    const Case cases[] = {{"second read", second, 2}, {"bank 25 at 40", byAddress, 3}};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.f.tailAfter = 5;
+        c.f.tailDelayMs = 300;
+        emu.SetFaults(c.f);
+        const int addresses[] = {0, 20, 40, 60};
+        for (int i = 1; i <= 4; ++i) {
+            const int address = addresses[i - 1];
+            const Bytes full = Expected(address, 8);
+            client->Send(Read(25, address, 8));
+            if (i != c.cutRead) {
+                EXPECT_EQ(client->Receive(100), full) << "read " << i;
+                continue;
+            }
+            EXPECT_EQ(client->Receive(100), Bytes(full.begin(), full.begin() + 5));
+            // The next request, sent meanwhile, is answered after the tail.
+            client->Send(Read(25, 0, 2));
+            Bytes rest = Bytes(full.begin() + 5, full.end()), next = Expected(0, 2);
+            rest.insert(rest.end(), next.begin(), next.end());
+            EXPECT_EQ(client->Receive(400), rest);
+        }
+    }
+}
+
 TEST_F(EmulatorTest, HangsUpMidReply)
 {
     FaultModes f;
@@ -268,7 +303,7 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
     const std::string id = KVR_SOURCE_DIR "/emulator/fixtures/kvr34-1.20.00345.id";
     pid_t pid = fork();
     if (pid == 0) {
-        execl(program.c_str(), program.c_str(), "--no-pace", "--state", "busy", "--id", id.c_str(),
+        execl(program.c_str(), program.c_str(), "--no-pace", "--state", "busy", "--id", id.c_str(), "--late-tail", "13@6:4:200",
               "--path-file", pathFile.c_str(), "--log", logFile.c_str(), nullptr);
         _exit(127);
     }
@@ -285,7 +320,8 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
         c.Send({0x00});
         EXPECT_EQ(c.Receive(), Bytes {0xF0});
         c.Send({0x01, 13, 6, 0, 8});
-        EXPECT_EQ(c.Receive(), (Bytes {0x01, 0x08, 'K', 'V', 'R', ' ', '3', '4', 0, 0}));
+        EXPECT_EQ(c.Receive(100), (Bytes {0x01, 0x08, 'K', 'V'}));
+        EXPECT_EQ(c.Receive(), (Bytes {'R', ' ', '3', '4', 0, 0})) << "the late tail";
     }
     usleep(300000); // the log is written every 200 ms
     kill(pid, SIGTERM);
@@ -297,11 +333,52 @@ TEST(EmulatorProgram, WritesItsPathAnswersAndLogsUntilInterrupted)
     EXPECT_NE(log.find("read bank 13 address 6 count 8"), std::string::npos) << log;
 }
 
-TEST(EmulatorProgram, RefusesABadOption)
+TEST(GraphFixture, MistakesNameTheirLine)
 {
-    const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator --state sleepy 2>/dev/null";
+    std::string muchas, llenas;
+    for (int i = 0; i < 300; ++i)
+        muchas += "grafica L G hold=1\n";
+    for (int i = 0; i < 117; ++i)
+        llenas += "grafica L G\n"; // the bank holds 117 records
+    llenas += "muestras_hold 0*512\n";
+    const struct { std::string texto, error; } casos[] = {
+        {"marca 0xBACA\ngrafica L G fecha=26-zz-01\n", "line 2: not a number: zz"},
+        {"grafica L G span=123456789012345678901\n", "line 1: not a number: 123456789012345678901"},
+        {"grafica L G color=1\n", "line 1: unknown field: color"},
+        {"grafica L G hora=10\n", "line 1: bad date or time: 10"},
+        {muchas, "line 59: the records do not fit in the bank"},
+        {llenas, "line 118: the records do not fit in the bank"}, // a hold trace added to the last
+    };
+    for (const auto& c : casos) {
+        try {
+            Leer_Fixture_Graficas(c.texto);
+            ADD_FAILURE() << c.texto;
+        } catch (const Error_Fixture& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+// A fixture mistake reaches the user with the file and the line.
+TEST(EmulatorProgram, NamesTheFixtureLineItCannotRead)
+{
+    kvrtest::TempDir tmp;
+    kvrtest::WriteFile(tmp / "logs.txt", "log A B\ncanal tipo=1\ntoma 1 600\ncanal tipo=2\n");
+    const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator --datalog " + (tmp / "logs.txt").string() +
+                            " 2>" + (tmp / "err").string();
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(kvrtest::ReadFile(tmp / "err").find("logs.txt: line 4: "), std::string::npos)
+        << kvrtest::ReadFile(tmp / "err");
+}
+
+TEST(EmulatorProgram, RefusesABadOption)
+{
+    for (const char* bad : {"--state sleepy", "--late-tail 3:4", "--late-tail 25@x:4:100"}) {
+        const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator " + std::string(bad) + " 2>/dev/null";
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << bad;
+    }
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "graphdata/fichero_graficas.h"
 #include "graphdata/plan_canal.h"
 #include "tables/tablas_referencia.h"
 #include "tests/graphdata/graficas_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
 using namespace gdtest;
@@ -232,19 +234,29 @@ TEST(FicheroGraficas, UnGuardadoFallidoDejaElFicheroAnterior)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "carpeta"));
 
     // A write that fails halfway (the file-size limit stands in for a full disk).
-    rlimit antes{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = antes;
-    limite.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const int resultado = Guardar_Fichero_Graficas(*doc, ruta);
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
-
+    const int resultado = kvrtest::RunWithFileLimit(1000, [&] { return Guardar_Fichero_Graficas(*doc, ruta); });
     EXPECT_EQ(resultado, 0);
     EXPECT_EQ(kvrtest::ReadFile(ruta), "anterior");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary left";
+}
+
+// Leftovers of earlier saves that were killed never block a save, whatever
+// their number, and a new file follows the umask.
+TEST(FicheroGraficas, LosTemporalesQueQuedaronNoImpidenGuardar)
+{
+    kvrtest::TempDir dir;
+    const std::string ruta = (dir / "doc.ggr").string();
+    for (int n = 0; n < 100; ++n)
+        kvrtest::WriteFile(ruta + ".~" + std::to_string(n) + ".tmp", "");
+    Documento doc(Documento_Muestra());
+    const mode_t mascara = umask(077);
+    const int resultado = Guardar_Fichero_Graficas(*doc, ruta);
+    umask(mascara);
+    ASSERT_EQ(resultado, 1);
+    EXPECT_EQ(kvrtest::ReadFile(ruta), Muestra());
+    EXPECT_EQ(std::filesystem::status(ruta).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 101);
 }
 
 TEST(FicheroGraficas, DocumentoVacio)

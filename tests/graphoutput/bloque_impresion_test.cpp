@@ -144,6 +144,8 @@ TEST(BloqueImpresion, PaginaConBloquesEnPdf)
     for (const char* t : {"TZEO:", "LOG1(cont.)", "Azotea", "Portal", "Fecha 07/03/2008 Hora 09:05", "450.00", "80", "60",
                           "40", "R1:", "Terrestre"})
         EXPECT_NE(texto.find(t), std::string::npos) << t;
-    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()),
-                                   QString::fromStdString((pdf.parent_path() / "bloque_impresion").string())});
+    const int pdftoppm = QProcess::execute(
+        "pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()),
+                     QString::fromStdString((pdf.parent_path() / "bloque_impresion").string())});
+    kvrtest::ToolMissing(pdftoppm != -2, "pdftoppm"); // -2: it could not start
 }

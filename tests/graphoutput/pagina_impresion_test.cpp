@@ -171,6 +171,8 @@ TEST(PaginaImpresion, CabeceraInstaladorYLineaDeFicheroEnPdf)
         antenas += p.texto == "Antenas";
     EXPECT_EQ(antenas, 1);
 
-    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()),
-                                   QString::fromStdString((pdf.parent_path() / "pagina_impresion").string())});
+    const int pdftoppm = QProcess::execute(
+        "pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()),
+                     QString::fromStdString((pdf.parent_path() / "pagina_impresion").string())});
+    kvrtest::ToolMissing(pdftoppm != -2, "pdftoppm"); // -2: it could not start
 }

@@ -64,11 +64,12 @@ TEST(VentanaAviso, TextsComeFromTheSuiteLanguageFileWithLineBreaks)
         delete aviso;
     }
 
-    // Without the file: blank caption and button, empty memo; it still works.
+    // Without the file: empty caption and button (the profile call cuts the
+    // default's blank), empty memo; it still works.
     Trazeo sin;
     auto* vacio = TForm::Create<TVentanaAviso>(nullptr);
-    EXPECT_EQ(vacio->Caption, AnsiString(" "));
-    EXPECT_EQ(vacio->BotonAceptar->Caption, AnsiString(" "));
+    EXPECT_EQ(vacio->Caption, AnsiString(""));
+    EXPECT_EQ(vacio->BotonAceptar->Caption, AnsiString(""));
     EXPECT_EQ(vacio->Memo1->Lines->Count(), 0);
     delete vacio;
 }

@@ -2,6 +2,7 @@
 // drag, hold switch, description memo, deletion and the close query.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 
 #include "graphdata/fichero_graficas.h"
@@ -235,6 +236,48 @@ TEST(GraphWindow, PlotLabelsByMeasurement)
     EXPECT_TRUE(h->Marca2->Visible);
     EXPECT_TRUE(h->Image_Marca2->Visible);
     EXPECT_EQ(h->Image_Marca2->Left, h->Label_DerechaArriba->Left - h->Image_Marca2->Width - 2);
+}
+
+TEST(GraphWindow, LabelsStandApartAndOnTheDarkPlotPanel)
+{
+    Trazeo app;
+    auto* doc = new Cabecera;
+    Agregar_LOG(*doc, "L", {Nueva_Grafica("va", 1, 2), Nueva_Grafica("cn", 1, 4), Nueva_Grafica("dig", 1, 7)});
+    TMDIChild* h = app.Mostrar(doc);
+    ASSERT_NE(h, nullptr);
+    for (const char* g : {"va", "cn", "dig"}) {
+        Elegir(h, g);
+        app.Procesar();
+        // Every caption of the information panel ends before its value starts.
+        const std::pair<TLabel*, TLabel*> filas[] = {
+            {h->Label0, h->Label_FM}, {h->Label1, h->Label_NM}, {h->Label2, h->Label_NivelHold},
+            {h->Label3, h->Label_Banda}, {h->Label4, h->Label_FC}, {h->Label5, h->Label_FI},
+            {h->Label6, h->Label_FF}, {h->Label7, h->Label_Span}, {h->Label8, h->Label_RBW},
+            {h->Label9, h->Label_BW}, {h->Label10, h->Label_FAux}, {h->Label11, h->Label_NivelFAux}};
+        for (auto [titulo, valor] : filas) {
+            EXPECT_LT(titulo->Left + titulo->Width, valor->Left) << g << ": " << titulo->Caption().str();
+            EXPECT_EQ(valor->Left, 88);
+        }
+        // The text under the centre box is below it and inside the panel.
+        EXPECT_GE(h->Label_CentroAbajo->Top, h->Shape1->Top + h->Shape1->Height) << g;
+        EXPECT_LE(h->Label_CentroAbajo->Top + h->Label_CentroAbajo->Height, h->Panel1->Height) << g;
+    }
+    // Under the plot the panel is dark, as the meter's screen: the light corner
+    // labels and the white text under the centre box read on it.
+    EXPECT_EQ(h->Panel1->Width, 541);
+    EXPECT_EQ(h->Panel1->Height, 389);
+    auto png = kvrtest::OutputDir("graphviewer") / "panel_trazado.png";
+    ASSERT_TRUE(GrabToPng(h->Panel1, png.string()));
+    QImage panel(QString::fromStdString(png.string()));
+    ASSERT_FALSE(panel.isNull());
+    int claros = 0;
+    for (int y = 312; y < 385; ++y)
+        for (int x = 4; x < 537; ++x)
+            claros += qGray(panel.pixel(x, y)) > 200;
+    const int ancho = h->Label_IzquierdaAbajo->Width * h->Label_IzquierdaAbajo->Height;
+    EXPECT_LT(claros, 3 * ancho) << "light pixels are text, not the background";
+    EXPECT_LT(qGray(panel.pixel(150, 380)), 40);
+    EXPECT_LT(qGray(panel.pixel(400, 312)), 40);
 }
 
 TEST(GraphWindow, CornerLabelsAndSymbolsOfTheLevelMeasurements)

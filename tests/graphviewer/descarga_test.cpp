@@ -250,7 +250,8 @@ TEST(GraphDownload, SilentOrBusyMeter)
     setenv("KVR_COM9", "/nonexistent/tty", 1);
     {
         vcltest::DialogScript s2;
-        s2.Message(Mensaje(11), Titulos_Mensajes[Titulo_Aviso], IDOK);
+        s2.Message(Mensaje(11) + "\n/nonexistent/tty: no existe el dispositivo", Titulos_Mensajes[Titulo_Aviso],
+                   IDOK);
         d.Descargar();
     }
     EXPECT_FALSE(Descargando);

@@ -251,6 +251,34 @@ TEST(Documents, ADownloadedDocumentIsSavedUnderAName)
     EXPECT_TRUE(fs::exists(ruta));
 }
 
+TEST(Documents, SaveAsOfADocumentWithoutLOGsWritesNothing)
+{
+    Trazeo app;
+    TMDIChild* h = app.Mostrar(new Cabecera);
+    ASSERT_NE(h, nullptr);
+    const std::string nuevo = (app.dir / "vacio.ggr").string();
+    {
+        vcltest::DialogScript s;
+        s.SaveFile(nuevo);
+        EXPECT_TRUE(app.principal->FileSaveAs1Execute(nullptr, h));
+    }
+    EXPECT_FALSE(fs::exists(nuevo)) << "no file, not even an empty one";
+    EXPECT_EQ(ToUtf8(h->Caption), nuevo) << "the save as is complete all the same";
+    EXPECT_FALSE(h->DeDescarga);
+    EXPECT_FALSE(h->Modificado);
+    // Onto a file that exists: the overwrite question, then the file is left as it was.
+    const std::string existente = Guardar_AB(app.dir / "existente.ggr");
+    const auto antes = kvrtest::ReadFile(existente);
+    {
+        vcltest::DialogScript s;
+        s.SaveFile(existente);
+        s.Message(Mensaje(5), Titulos_Mensajes[Titulo_Informacion], IDYES);
+        EXPECT_TRUE(app.principal->FileSaveAs1Execute(nullptr, h));
+    }
+    EXPECT_EQ(kvrtest::ReadFile(existente), antes);
+    EXPECT_EQ(ToUtf8(h->Caption), existente);
+}
+
 TEST(Documents, CloseQueryAsksWhatTheDocumentNeeds)
 {
     Trazeo app;

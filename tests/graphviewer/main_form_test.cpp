@@ -2,9 +2,13 @@
 // close, the web addresses, the hand-over of a second start, the closing notice.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "common/aviso_cierre.h"
 #include "common/puerto.h"
 #include "graphdata/fichero_graficas.h"
 #include "graphviewer/arranque.h"
@@ -181,6 +185,42 @@ TEST(MainForm, HandOverOpensTheFileUnlessBusyOrEmpty)
     ASSERT_EQ(f->MDIChildCount, 1);
     EXPECT_EQ(f->Hija_Activa()->NombreFichero, ruta);
     EXPECT_TRUE(f->FicheroPendiente.empty());
+}
+
+// A hand-over that Trazeo answers with a message box (the file is not there):
+// the box stays open until the sender has its answer or gave up, and the
+// sender has it within its bound, as the message is acknowledged first.
+TEST(MainForm, AHandOverAnsweredWithAMessageBoxDoesNotHoldTheSender)
+{
+    Trazeo app;
+    auto registro = WindowRegistration::Claim("Trazeo");
+    ASSERT_TRUE(registro);
+    registro->OnMessage([&](const CopyData& m) { Entregar_Mensaje(app.principal, m); });
+    std::atomic<bool> fin{false};
+    bool entregado = false;
+    std::vector<AnsiString> cajas;
+    auto anterior = vcl::SetDialogHandler([&](const vcl::DialogRequest& r, vcl::DialogAnswer& a) {
+        cajas.push_back(r.Text);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!fin && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        a.Result = IDOK;
+        return true;
+    });
+    const std::string falta = (app.dir / "no-existe.ggr").string();
+    std::thread segundo([&] {
+        entregado = SendCopyData("Trazeo", Codigo_Abrir_Fichero_Instancia, CopyDataBlock(falta, 500), 5000);
+        fin = true;
+    });
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fin && std::chrono::steady_clock::now() < limite)
+        app.Procesar();
+    segundo.join();
+    app.Procesar();
+    vcl::SetDialogHandler(std::move(anterior));
+    EXPECT_TRUE(entregado) << "the sender waited for the box";
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_EQ(cajas[0], Mensaje(22));
 }
 
 TEST(MainForm, SecondStartSendsAtMost499BytesOfItsFile)

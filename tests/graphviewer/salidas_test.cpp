@@ -2,6 +2,9 @@
 // sample document.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 #include <filesystem>
 
 #include "graphoutput/ventana_excel.h"
@@ -45,6 +48,41 @@ TEST(ImprimirVentana, ImprimeElDocumentoAUnPDFYLaVentanaQuedaLibre)
     EXPECT_GT(fs::file_size(pdf), 0u);
     EXPECT_FALSE(h->Ocupada);
     EXPECT_FALSE(Imprimiendo);
+}
+
+TEST(ImprimirVentana, ElDialogoSeAbreAlLadoDeLaListaDeGraficas)
+{
+    Trazeo app;
+    TMDIChild* h = app.Abrir(Muestra());
+    ASSERT_NE(h, nullptr);
+    app.principal->WindowState = wsNormal;
+    app.principal->SetBounds(0, 0, 1100, 760);
+    h->Left = 30;
+    h->Top = 20;
+    h->ListaGraficas->Selected = h->ListaGraficas->Items->GetFirstNode()->GetNext();
+    app.Procesar();
+    TPoint lugar(-1, -1);
+    vcltest::DialogScript script;
+    script.Form("", [&](TForm*) {
+        lugar = TPoint(VentanaImpresion->Left, VentanaImpresion->Top);
+        // The frame as the user sees it, the dialog where it stands on the screen.
+        QImage marco = app.principal->Widget()->grab().toImage();
+        QImage dialogo = VentanaImpresion->Widget()->grab().toImage();
+        TPoint p = app.principal->ScreenToClient(lugar);
+        QPainter pintor(&marco);
+        pintor.drawImage(p.x, p.y, dialogo);
+        pintor.setPen(Qt::black);
+        pintor.drawRect(p.x, p.y, dialogo.width() - 1, dialogo.height() - 1);
+        pintor.end();
+        marco.save(QString::fromStdString((kvrtest::OutputDir("graphviewer") / "grafica_con_impresion.png").string()));
+        VentanaImpresion->BotonCancelar->Click();
+        return mrNone;
+    });
+    h->BotonImprimirClick(nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(lugar.y, 20 + h->GroupBox2->Top + 90);
+    EXPECT_EQ(lugar.x, 30 + h->GroupBox2->Left + h->GroupBox2->Width + 5) << "just right of the graph list";
+    EXPECT_FALSE(h->Ocupada);
 }
 
 TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)

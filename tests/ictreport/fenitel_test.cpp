@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/dialogs.h"
 #include "tests/ictreport/datos_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
 using namespace ictreport;
@@ -160,6 +162,31 @@ TEST_F(FenitelExport, UnwritableFileIsReportedAndEndsTheExport)
     script.MessageContaining("No se ha podido escribir el fichero", IDOK);
     ExportarFenitel(datos, &dialog);
     EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+// A replaced file keeps its mode: a private export stays private.
+TEST_F(FenitelExport, AReplacedFileKeepsItsMode)
+{
+    kvrtest::WriteFile(Ter(), "old");
+    chmod(Ter().c_str(), 0600);
+    vcltest::DialogScript script;
+    script.Message(avisoTer, "Información", IDOK).SaveFile(Ter()).Message(sustituir, "Aviso", IDYES);
+    script.Message(avisoSat, "Información", IDOK).Cancel(vcl::DialogKind::SaveFile);
+    script.MessageContaining("Finalizada", IDOK);
+    ExportarFenitel(datos, &dialog);
+    EXPECT_EQ(ReadFile(Ter()), XmlTerrestre(datos));
+    EXPECT_EQ(std::filesystem::status(Ter()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A disk with no room: the writer says it failed and the old file is whole.
+TEST_F(FenitelExport, AFullDiskFailsAndKeepsTheOldFile)
+{
+    kvrtest::WriteFile(Ter(), "old");
+    const std::string xml = XmlTerrestre(datos);
+    EXPECT_EQ(kvrtest::RunWithFileLimit(xml.size() / 2, [&] { return EscribirFicheroSeguro(Ter(), xml) ? 0 : 7; }), 7);
+    EXPECT_EQ(ReadFile(Ter()), "old");
+    EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"ter.xml"});
 }
 
 } // namespace

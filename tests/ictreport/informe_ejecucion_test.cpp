@@ -66,6 +66,21 @@ TEST_F(EjecucionInforme, WritesTheReportAndShowsIt)
     EXPECT_EQ(guardar.Filter, "Documento Word (*.docx)|*.DOCX");
 }
 
+TEST_F(EjecucionInforme, WithoutAProgramToShowItTheUserIsToldTheReportIsSaved)
+{
+    opciones.Mostrar = [this](const std::string& p) {
+        mostrados.push_back(p);
+        return false;
+    };
+    vcltest::DialogScript script;
+    script.SaveFile(Destino()).Message(kGenerado, Application->Title, IDOK);
+    script.MessageContaining("no hay ningún programa instalado que pueda abrirlo", IDOK);
+    Generar(Completo(0, true, 2));
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(fs::exists(Destino()));
+    EXPECT_EQ(mostrados, std::vector<std::string>{Destino()});
+}
+
 TEST_F(EjecucionInforme, CancelDoesNothing)
 {
     vcltest::DialogScript script;
@@ -132,8 +147,7 @@ class ImpresionInforme : public EjecucionInforme {
 protected:
     void SetUp() override
     {
-        if (!officetest::HasSoffice())
-            GTEST_SKIP() << "LibreOffice is missing";
+        KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
         antes = office::GetWordPrintSettings();
         fs::create_directory(dir / "impresora");
     }
@@ -160,14 +174,53 @@ TEST_F(ImpresionInforme, PrintsWithoutAskingAndKeepsNothing)
     EXPECT_TRUE(principal.Enabled);
 }
 
-TEST_F(ImpresionInforme, FailedPrintSaysSo)
+// A failed print keeps the message and adds the printing system's own reason
+// on a line of its own. (Runs LibreOffice once a case: some seconds.)
+TEST_F(ImpresionInforme, FailedPrintSaysWhyInThePrintingSystemsWords)
 {
-    office::WordPrintSettings s = antes;
-    s.printCommand = {"false"};
-    office::SetWordPrintSettings(s);
-    vcltest::DialogScript script;
-    script.Message(kError, Application->Title, IDOK);
-    ImprimirInformeWord(Completo(0, false, 1), rutas, &principal, opciones);
+    // An lp that answers as CUPS does without a default printer.
+    const fs::path lp = dir / "bin" / "lp";
+    fs::create_directories(lp.parent_path());
+    kvrtest::WriteFile(lp, "#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+    fs::permissions(lp, fs::perms::owner_all);
+    struct Caso {
+        const char* que;
+        std::vector<std::string> imprimir;
+        std::string oficina;
+        AnsiString razon;  // the whole second line, or its start
+        bool inicio;
+    } casos[] = {
+        {"no default printer", {lp.string()}, "soffice", "lp: Error - No default destination.", false},
+        {"silent failure", {"false"}, "soffice", "false: ha terminado con el código 1", false},
+        {"no print command installed", {"kvr-no-such-lp"}, "soffice", "kvr-no-such-lp: no está instalado", false},
+        {"no office program", {"cp", "-t", (dir / "impresora").string()}, "kvr-no-such-office",
+         "kvr-no-such-office: no está instalado", false},
+        {"the real lp, an unknown queue", {"lp", "-d", "kvr-no-such-queue"}, "soffice", "lp: ", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        if (c.imprimir[0] == "lp" && !fs::exists("/usr/bin/lp"))
+            continue;
+        office::WordPrintSettings s = antes;
+        s.printCommand = c.imprimir;
+        s.officeProgram = c.oficina;
+        office::SetWordPrintSettings(s);
+        AnsiString visto;
+        {
+            vcltest::DialogScript script;
+            script.MessageContaining(kError, IDOK);
+            ImprimirInformeWord(Completo(0, false, 1), rutas, &principal, opciones);
+            if (!script.Seen().empty())
+                visto = script.Seen().back().Text;
+        }
+        const AnsiString esperado = AnsiString(kError) + "\n" + c.razon;
+        if (c.inicio)
+            EXPECT_EQ(visto.Pos(esperado), 1) << visto.c_str();
+        else
+            EXPECT_EQ(visto, esperado);
+        EXPECT_TRUE(principal.Enabled);
+        EXPECT_TRUE(fs::is_empty(dir / "impresora"));
+    }
 }
 
 // A report as a person sees it: LibreOffice's PDF, its text and page 1 as PNG

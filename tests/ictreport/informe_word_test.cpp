@@ -79,8 +79,7 @@ class InformeWord : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!officetest::HasPythonModule("docx"))
-            GTEST_SKIP() << "python3-docx is missing";
+        KVR_NEEDS_TOOL(officetest::HasPythonModule("docx"), "python3-docx");
     }
     kvrtest::TempDir dir;
 };

@@ -48,7 +48,7 @@ std::string Gre(const kvrtest::TempDir& dir, const DataLog_Fixture& f, const cha
 // The registers as the LOG picker leaves them at the front of the download.
 void Cargar_Descargados(TVentanaMedidas* v, const std::vector<Registro>& registros)
 {
-    std::copy(registros.begin(), registros.end(), Registros_Medidor().begin());
+    Registros_Medidor() = registros;
     v->NumRegistrosDescargados = int(registros.size());
     v->DescargaMedidor = true;
     v->RellenarTabla();
@@ -246,6 +246,6 @@ TEST(ArbolRegistros, TheShippedSampleOpens)
     ASSERT_NE(v, nullptr);
     Abrir(v, std::string(KVR_SOURCE_DIR) + "/suite/KVR_CRTV/Samples/Edificio_ejemplo.gre");
     EXPECT_EQ(Arbol(v->ListaRegistros),
-              (std::vector<std::string>{"CABECERA ENTRADA", "  E1", "CABECERA SALIDA", "  S1", "RAMAL1 TOMAS", "  0101",
-                                        "  0102", "  0103", "RAMAL2 TOMAS", "  0201", "  0202"}));
+              (std::vector<std::string>{"CABECERA AMPLIF", "  ENTR", "  SALI", "RAMAL1 TOMAS", "  1A", "  1B", "  1C",
+                                        "  1D", "RAMAL2 TOMAS", "  2A", "  2B", "  2C", "  2D", "  2E"}));
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/puerto.h"
+#include "common/rutas.h"
 #include "meter/protocolo.h"
 #include "platform/vcl/dialog_seam.h"
+#include "platform/vcl/grab.h"
 #include "platform/win/window_registry.h"
 #include "tests/ictwizard/certavo_fixture.h"
 
@@ -271,4 +274,44 @@ TEST(Principal, ReportCommandsActOnTheActiveWindow)
     EXPECT_TRUE(Contiene(kvrtest::ReadFile(terrestre), "CAPTACION_Y_DISTRIBUCION_TERRENAL"));
     EXPECT_TRUE(Contiene(kvrtest::ReadFile(terrestre), "101.0"));
     EXPECT_TRUE(Contiene(kvrtest::ReadFile(satelite), "CAPTACION_Y_DISTRIBUCION_SATELITE"));
+}
+
+TEST(Principal, TheToolBarPictureEndsWhereTheToolBarEndsAtAnyWidth)
+{
+    Certavo app;
+    TVentanaPrincipal* v = app.principal;
+    v->WindowState = wsNormal;
+    for (int ancho : {1024, 640, 1400, 330}) {
+        v->Width = ancho;
+        app.Procesar();
+        EXPECT_EQ(v->Image1->Left + v->Image1->Width, v->ToolBar2->ClientWidth) << ancho;
+        EXPECT_EQ(v->Image1->Top, 0);
+        if (ancho == 640 || ancho == 1400) {
+            v->Height = 300;
+            app.Procesar();
+            EXPECT_TRUE(GrabToPng(v, (kvrtest::OutputDir("ictwizard") /
+                                      ("principal_" + std::to_string(ancho) + ".png")).string()));
+        }
+    }
+}
+
+TEST(Principal, TheConfigurationDialogTakesItsPagePicturesFromTheMainWindow)
+{
+    Certavo app;
+    namespace fs = std::filesystem;
+    const fs::path comun = app.dir / "Comun";
+    for (const char* f : {"idiomaComun.ini", "ArchivoLOGO.BMP"})
+        fs::copy_file(fs::path(KVR_SOURCE_DIR) / "suite" / "Comun" / f, comun / f);
+    TVentanaConfiguracion dialogo(nullptr, Programa::Certavo, Imagenes_Configuracion(app.principal),
+                                  {Fichero_IdiomaComun, Fichero_Configuracion, Fichero_Logo});
+    EXPECT_EQ(dialogo.PaginaEmpresa->Images(), app.principal->ImageList1);
+    EXPECT_EQ(int(dialogo.TabSheet1->ImageIndex), 18) << "company page";
+    EXPECT_EQ(int(dialogo.PaginaInstalador->ImageIndex), 17) << "installer page";
+    EXPECT_EQ(int(dialogo.Logo->ImageIndex), 19) << "logo page";
+    ASSERT_GE(app.principal->ImageList1->Count, 20) << "the pictures ship";
+    dialogo.FormActivate(&dialogo);
+    dialogo.Show();
+    app.Procesar();
+    EXPECT_TRUE(GrabToPng(&dialogo, (kvrtest::OutputDir("ictwizard") / "configuracion.png").string()));
+    dialogo.Hide();
 }

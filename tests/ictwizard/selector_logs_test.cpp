@@ -32,7 +32,7 @@ TEST(SelectorLogs, OnlyTheChosenLogsReachTheWindowInDownloadOrder)
     ASSERT_NE(v, nullptr);
     const std::vector<Registro> descarga = {R("A", "1"), R("B", "3"), R("A", "2"), R("B", "1"), R("A", "3"),
                                             R("B", "2"), R("B", "5"), R("B", "4")};
-    std::copy(descarga.begin(), descarga.end(), Registros_Medidor().begin());
+    Registros_Medidor() = descarga;
     v->NumRegistrosDescargados = int(descarga.size());
     VentanaMacros->Destino = v;
     Fila("A", 3);

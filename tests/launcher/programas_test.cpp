@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "common/aviso_cierre.h"
 #include "common/rutas.h"
@@ -271,6 +272,36 @@ TEST_F(Programas, RealProgramsHoldTheirButtons)
         EXPECT_TRUE(Esperar([&] { return !FindWindowA(c.titulo); }));
         v->Comprobar_Programas();
         EXPECT_TRUE(c.boton->Enabled()) << c.nombre;
+    }
+}
+
+// With no runtime folder to be had (the shared one and the private fallback both
+// taken by files), Certavo and Trazeo say so, naming the folders and the reason,
+// instead of ending silently as if another instance ran. Headless, the message
+// box that nobody can answer ends the program with its text on stderr.
+TEST_F(Programas, RealProgramsSayWhenNoRuntimeFolderCanBeUsed)
+{
+    TempDir bloqueado, casa;
+    kvrtest::WriteFile(bloqueado / "kvr", "");
+    kvrtest::WriteFile(casa / ".cache", "");
+    for (const auto& [programa, carpeta, nombre] :
+         {std::tuple{KVR_TRAZEO, "KVR_TZ", "Trazeo"}, std::tuple{KVR_CERTAVO, "KVR_CRTV", "Certavo"}}) {
+        s.Copiar_Del_Proyecto(carpeta);
+        Instalar(programa, std::string(carpeta) + "/" + nombre);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(bloqueado.path().string()));
+        env.insert("HOME", QString::fromStdString(casa.path().string()));
+        env.remove("XDG_CACHE_HOME");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString((s.Raiz() / carpeta).string()));
+        p.start(QString::fromStdString((s.Raiz() / carpeta / nombre).string()));
+        ASSERT_TRUE(p.waitForFinished(30000)) << nombre;
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_FALSE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << nombre;
+        EXPECT_NE(err.find("No se puede usar la carpeta"), std::string::npos) << nombre << ": " << err;
+        EXPECT_NE(err.find((bloqueado / "kvr").string() + ": no es una carpeta"), std::string::npos) << err;
+        EXPECT_NE(err.find((casa / ".cache").string()), std::string::npos) << err;
     }
 }
 

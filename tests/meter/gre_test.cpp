@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 #include "emulator/datalog_fixture.h"
 #include "meter/codec.h"
@@ -274,6 +276,51 @@ TEST_F(GreTest, TruncatedFileIsRefusedAndDoesNotHang)
         }
         EXPECT_TRUE(Cargar(gre.substr(0, gre.size() - 1)).Cargado);
     }
+}
+
+// What may stand at a chosen path instead of a data-log file: each is refused at
+// once, whatever its size, and a file at the bounds still loads.
+TEST_F(GreTest, NonFilesHugeFilesAndLongLinesAreRefusedAtOnce)
+{
+    const std::string fifo = (dir_ / "fifo.gre").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string hueco = (dir_ / "hueco.gre").string();
+    {
+        // Sparse: the size is only declared. A valid start, then 64 MiB + 1 in all.
+        kvrtest::WriteFile(hueco, Fichero_Gre(fixture_));
+        std::filesystem::resize_file(hueco, Tamanho_Maximo_Fichero_Registros + 1);
+    }
+    const std::string larga(Longitud_Maxima_Linea_Registros + 1, 'n');
+    std::vector<std::string> lineas = Lineas(Fichero_Gre(fixture_));
+    std::vector<std::string> nombreLargo = lineas;
+    nombreLargo[5] = larga; // first LOG name
+    std::vector<std::string> nombreAlLimite = lineas;
+    nombreAlLimite[5] = larga.substr(1);
+
+    const std::string primeraLarga = (dir_ / "primera.gre").string();
+    kvrtest::WriteFile(primeraLarga, std::string(8u << 20, 'H')); // no mark
+    const std::string conNombreLargo = (dir_ / "nombre.gre").string();
+    kvrtest::WriteFile(conNombreLargo, Gre(nombreLargo));
+
+    struct Caso {
+        std::string ruta;
+        const char* mensaje;
+    } casos[] = {
+        {fifo, Mensaje_No_Se_Puede_Abrir},
+        {"/dev/zero", Mensaje_No_Se_Puede_Abrir},
+        {dir_.path().string(), Mensaje_No_Se_Puede_Abrir},
+        {hueco, Mensaje_Fichero_Erroneo},
+        {primeraLarga, Mensaje_No_Se_Puede_Abrir},
+        {conNombreLargo, Mensaje_Fichero_Erroneo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ruta);
+        Refusado(Cargar_Registros(c.ruta), c.mensaje);
+    }
+
+    Carga_Registros c = Cargar(Gre(nombreAlLimite));
+    ASSERT_TRUE(c.Cargado) << c.Mensaje.str();
+    EXPECT_EQ(Texto_Campo(c.Registros[0].NombreLOG).Length(), 29);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "emulator/meter_emulator.h"
 #include "meter/juego_tablas.h"
 
@@ -81,6 +83,11 @@ TEST(IdentificationMatrix, VersionMinima)
         {"", 1200, false},
         {"X.20.00345", 1200, false},     // not a number: below any threshold
         {"1.2a.00345", 1200, false},
+        // nineteen nines read past the widest integer: they stay at its top
+        {"9999999999999999999", 9000000000000000000, true},
+        {"9999999999999999999", std::numeric_limits<long long>::max(), true},
+        {"9.22337.2036854775806", std::numeric_limits<long long>::max(), false},
+        {"1", std::numeric_limits<long long>::min(), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Version_Minima(c.text, c.threshold), c.atLeast) << c.text << " vs " << c.threshold;

@@ -68,6 +68,9 @@ TEST_F(MemoriaDataLog, FixtureMistakesNameTheirLine)
         {"log A B\ncanal tipo=1\ntoma 1\n", "line 3:"}, // one value per channel
         {"log A B fecha=26-01\n", "line 1:"},
         {"logs x\n", "line 1:"},
+        {"log A B\ncanal tipo=1\ntoma 1 600\ncanal tipo=2\n", "line 4:"}, // the outlet lacks its value
+        {"log A B fecha=zz-01-01\n", "line 1:"},
+        {"\nlog A B hora=10:123456789012345678901\n", "line 2:"},
     };
     for (const Caso& c : casos) {
         try {
@@ -77,6 +80,10 @@ TEST_F(MemoriaDataLog, FixtureMistakesNameTheirLine)
             EXPECT_EQ(std::string(e.what()).rfind(c.linea, 0), 0u) << e.what();
         }
     }
+    // Built in code, an outlet short of values is refused rather than read past.
+    DataLog_Fixture f = Fixture("log A B\ncanal tipo=1\ncanal tipo=2\ntoma 1 600 254\n");
+    f.Logs[0].Tomas[0].Valores.pop_back();
+    EXPECT_THROW(Fichero_Gre(f), Error_Fixture);
 }
 
 TEST_F(MemoriaDataLog, CopyTakesWholeWordsFromAnEvenAddress)
@@ -317,12 +324,18 @@ TEST_F(MemoriaDataLog, CapacityLimits)
             texto += "toma " + std::to_string(t) + " 1\n";
     }
     std::vector<Registro>& global = Registros_Medidor();
-    ASSERT_EQ(global.size(), std::size_t(Capacidad_Registros_Medidor));
     imagen_ = Imagen_Banco25(Fixture(texto));
     Conversion_DataLogs c = Convertir_DataLogs(imagen_.data(), 4, global);
     EXPECT_TRUE(c.DatosCorruptos);
     EXPECT_EQ(c.NumRegistros, 3500);
+    EXPECT_EQ(global.size(), std::size_t(3500));
     EXPECT_EQ(c.Filas.back().NumTomas, 500);
+    // The download holds what the meter gave, no more: a smaller one frees the rest.
+    imagen_ = Imagen_Banco25(Fixture("log A B\ncanal sintonia=0 tipo=1 frec=1\ntoma 1 2\ntoma 2 3\n"));
+    c = Convertir_DataLogs(imagen_.data(), 1, global);
+    EXPECT_EQ(c.NumRegistros, 2);
+    EXPECT_EQ(global.size(), std::size_t(2));
+    EXPECT_EQ(global[1].Medidas.Reservadas(), 16);
 
     // A LOG of 255 BER channels would need 510 slots: 255 are kept.
     texto = "log A B\n";

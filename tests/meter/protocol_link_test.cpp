@@ -12,6 +12,7 @@
 #include "emulator/meter_emulator.h"
 #include "meter/identificacion.h"
 #include "meter/puerto_serie.h"
+#include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -114,7 +115,12 @@ TEST_F(LinkTest, Handshake)
     FaultModes busy; busy.state = FaultModes::State::Busy;
     FaultModes d5; d5.state = FaultModes::State::D5;
     FaultModes stray; stray.strayByte = 0x00;
+    // "Busy" comes 1200 ms late, after the second poll was sent: it must not
+    // pass for the second poll's answer, which comes right after it; the third
+    // poll's answer is taken.
+    FaultModes late; late.strayByte = 0xF0; late.replyDelayMs = 1200; late.delayedReplies = 1;
     const Case cases[] = {
+        {"late answer to poll 1", late, 0x5D, 3},
         {"answered on poll 2", second, 0x5D, 2},
         {"busy", busy, 0xF0, 1},
         {"state D5", d5, 0xD5, 1},
@@ -193,14 +199,16 @@ TEST_F(LinkTest, ReplyCutEveryTimeFailsAfterTenAttemptsSlow)
 TEST_F(LinkTest, LateReplyIsNotTakenForTheNextRead)
 {
     // The first reply comes after the time-out: the read is sent again and the
-    // late reply answers it, so the reply to the repeated request arrives unasked.
+    // late reply answers it; the reply to the repeated request follows it, so
+    // that attempt counts as failed too (which of the two was read is unknown)
+    // and the third one is taken.
     FaultModes f;
     f.replyDelayMs = 2300;
     f.delayedReplies = 1;
     emu.SetFaults(f);
     Open();
     std::uint16_t a[1] = {}, b[1] = {};
-    EXPECT_EQ(Leer_Memoria_Medidor(0, a, 25, 2), 1);
+    EXPECT_EQ(Leer_Memoria_Medidor(0, a, 25, 2), 2);
     EXPECT_EQ(a[0], Word(0));
     usleep(100000);
     EXPECT_EQ(Leer_Memoria_Medidor(1000, b, 25, 2), 0);
@@ -258,14 +266,22 @@ TEST_F(LinkTest, PortHeldByAnotherProcess)
         static SerialDevice d;
         d.Open(path);
     });
+    const AnsiString aviso = "Imposible realizar la conexión. Compruebe que el puerto no está siendo utilizado "
+                             "por otra aplicación\n";
     {
+        // The line under the message says which device COM9 is and why it failed.
         vcltest::DialogScript script;
-        script.MessageContaining("Imposible realizar la conexión. Compruebe que el puerto no está "
-                                 "siendo utilizado por otra aplicación",
-                                 IDOK);
+        script.Message(aviso + FromUtf8(path + kvrtest::U8(u8": lo está usando otro programa")), "Aviso", IDOK);
         EXPECT_EQ(Abrir_Puerto_Medidor(), -1);
     }
     EXPECT_EQ(Puerto_Abierto(), -1);
+    setenv("KVR_COM9", "/dev/kvr-sin-medidor", 1);
+    {
+        vcltest::DialogScript script;
+        script.Message(aviso + "/dev/kvr-sin-medidor: no existe el dispositivo", "Aviso", IDOK);
+        EXPECT_EQ(Abrir_Puerto_Medidor(), -1);
+    }
+    setenv("KVR_COM9", path.c_str(), 1);
 
     int told = 0; // Trazeo tells the user in its own words
     Aviso_Puerto_No_Disponible = [&] { ++told; };

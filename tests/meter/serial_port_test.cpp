@@ -148,6 +148,20 @@ TEST_F(SerialPortTest, WriteGivesUpAfterFourSecondsWithoutRoom)
     EXPECT_LT(waited, std::chrono::milliseconds(6000));
 }
 
+TEST_F(SerialPortTest, WriteOfNothingEndsAtOnce)
+{
+    FakeCom com(6);
+    TMonitorPSerie p;
+    p.Configurar(5, 12, 3, 0, 0, 0, 0, 2048, 2048, 1);
+    ASSERT_TRUE(p.AsegurarAbierto());
+    const std::uint8_t b[1] = {0};
+    const auto t0 = Clock::now();
+    EXPECT_EQ(p.Escribir(b, 0), 0);
+    EXPECT_EQ(p.Escribir(b, -3), 0);
+    EXPECT_EQ(p.Manejador->Write(b, 0), -1);
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(100));
+}
+
 TEST_F(SerialPortTest, WriteOnAHungUpLineFailsAtOnce)
 {
     FakeCom com(5);

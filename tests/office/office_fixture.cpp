@@ -87,7 +87,8 @@ fs::path ConvertToPdf(const fs::path& file, std::string* error)
     }
     fs::path png = pdf;
     png.replace_extension("");
-    RunTool({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(), png.string()});
+    if (!kvrtest::ToolMissing(!QStandardPaths::findExecutable("pdftoppm").isEmpty(), "pdftoppm"))
+        RunTool({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(), png.string()});
     return pdf;
 }
 

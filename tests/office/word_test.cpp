@@ -68,8 +68,7 @@ TEST_F(WordTest, ReplaceAllFindsPlaceholdersSplitAcrossRunsAndKeepsTheFirstRunsF
     EXPECT_NE(xml.find(U8(u8"<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Obra: Analógico</w:t>")),
               std::string::npos);
     auto read = Read(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-docx is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-docx");
     EXPECT_EQ(Str(read["body"].toArray()[0]), U8(u8"Obra: Analógico y Analógico; {Ti\tpo} no es un marcador."));
     EXPECT_EQ(CellOf(read, 0, 1, 0), U8(u8"Analógico"));
     EXPECT_EQ(CellOf(read, 0, 1, 1), "Mejor Toma\nR3");
@@ -94,8 +93,7 @@ TEST_F(WordTest, ReplacementTextsArriveAsTheyAre)
         fs::path out = tmp / "Informe.docx";
         doc->SaveAs(out.string());
         auto read = Read(out);
-        if (read.isEmpty())
-            GTEST_SKIP() << "python3-docx is not installed";
+        KVR_NEEDS_TOOL(!read.isEmpty(), "python3-docx");
         EXPECT_EQ(Str(read["body"].toArray()[1]), c.paragraph) << c.replacement;
     }
 }
@@ -110,8 +108,7 @@ TEST_F(WordTest, EachStoryIsSearchedAlone)
     fs::path out = tmp / "Informe.docx";
     doc->SaveAs(out.string());
     auto read = Read(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-docx is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-docx");
     EXPECT_EQ(Str(read["header"].toArray()[0]), "Antenas Sur S.L.");
     EXPECT_EQ(Str(read["header"].toArray()[1]), "");
     // The same placeholder outside the primary header stays as it was.
@@ -170,8 +167,7 @@ TEST_F(WordTest, TablesGrowByRowsAndColumnsInTheFormatOfTheLastOnes)
     EXPECT_EQ(tables[1].node().select_nodes("w:tblGrid/w:gridCol").size(), 9u);
 
     auto read = Read(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-docx is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-docx");
     EXPECT_EQ(CellOf(read, 0, 2, 0), "Digital");
     EXPECT_EQ(CellOf(read, 0, 2, 1), "");
     EXPECT_EQ(CellOf(read, 0, 3, 1), "42 UHF");
@@ -209,8 +205,7 @@ TEST_F(WordTest, TheLogoIsEmbeddedAndAnchoredInThePrimaryFooter)
     EXPECT_EQ(officetest::PartXml(out, "word/document.xml").find("wp:anchor"), std::string::npos);
 
     auto read = Read(out);
-    if (read.isEmpty())
-        GTEST_SKIP() << "python3-docx is not installed";
+    KVR_NEEDS_TOOL(!read.isEmpty(), "python3-docx");
     EXPECT_EQ(read["footer_pictures"].toInt(), 1);
     EXPECT_EQ(Str(read["footer"].toArray()[0]), "Footer text {Linea1}");
 }
@@ -345,8 +340,7 @@ TEST_F(WordTest, PrintFailuresRaiseFromThePrintingStatus)
     EXPECT_THROW(WaitStatus(*doc), EOfficePrint);
     EXPECT_EQ(doc->BackgroundPrintingStatus(), 0); // the failure is reported once
 
-    if (!officetest::HasSoffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
     s.officeProgram = "soffice";
     s.printCommand = {"false"};
     SetWordPrintSettings(s);
@@ -357,8 +351,7 @@ TEST_F(WordTest, PrintFailuresRaiseFromThePrintingStatus)
 // Runs LibreOffice once (a few seconds).
 TEST_F(WordTest, PrintOutConvertsTheDocumentAsItIsNowAndHandsThePdfToThePrintCommand)
 {
-    if (!officetest::HasSoffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
     PrintSettingsGuard guard;
     fs::path spool = tmp / "spool";
     fs::create_directories(spool);
@@ -376,8 +369,7 @@ TEST_F(WordTest, PrintOutConvertsTheDocumentAsItIsNowAndHandsThePdfToThePrintCom
 // Runs LibreOffice once (a few seconds); the page is kept in test-output/office.
 TEST_F(WordTest, AFilledReportConvertsToPdf)
 {
-    if (!officetest::HasSoffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    KVR_NEEDS_TOOL(officetest::HasSoffice(), "LibreOffice");
     auto doc = WordDocument::Open(templ.string());
     doc->ReplaceAll(WordStory::Main, "{Tipo}", "Anal\xF3gico");
     doc->ReplaceAll(WordStory::Main, "{Canal}", "Mejor Toma\nR3");

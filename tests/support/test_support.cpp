@@ -47,4 +47,14 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes)
         throw std::runtime_error("cannot write " + p.string());
 }
 
+bool ToolMissing(bool available, const std::string& tool)
+{
+    if (available)
+        return false;
+    const char* ci = std::getenv("CI");
+    if (ci && *ci && std::string(ci) != "0")
+        ADD_FAILURE() << tool << " is missing, and CI installs it (scripts/setup)";
+    return true;
+}
+
 } // namespace kvrtest

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test folders.
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace kvrtest {
@@ -27,4 +28,17 @@ private:
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
+// Whether an outside tool a test needs (LibreOffice, python3-docx, python3-openpyxl,
+// pdftotext, pdftoppm) is missing. Under CI (the CI variable set, as the CI run
+// sets it) a missing tool is also a failure: CI installs every tool, and a skip
+// there would hide a missing install step.
+bool ToolMissing(bool available, const std::string& tool);
+
 } // namespace kvrtest
+
+// Skips the test when the tool is missing; fails it too under CI.
+#define KVR_NEEDS_TOOL(available, tool)                                \
+    do {                                                               \
+        if (::kvrtest::ToolMissing((available), (tool)))               \
+            GTEST_SKIP() << (tool) << " is missing";                   \
+    } while (0)

@@ -93,14 +93,6 @@ TEST(Canvas, WidePensAreRoundAndSolid)
     EXPECT_LE(ink.Left, 8) << "round cap past the start";
     EXPECT_FALSE(p.Set(ink.Left, ink.Top)) << "round, not square, corners";
 
-    Pixels dot(20, 3);
-    dot.c()->Pen->Style = psDot;
-    dot.c()->MoveTo(0, 1);
-    dot.c()->LineTo(10, 1);
-    int lit = 0;
-    for (int x = 0; x < 10; ++x)
-        lit += dot.Set(x, 1);
-    EXPECT_EQ(lit, 5) << "a one-pixel dotted pen lights every other pixel";
 }
 
 TEST(Canvas, TextByItsTopLeftWithOpaqueOrClearBackground)

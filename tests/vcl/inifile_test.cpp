@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/inifile.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
 using kvrtest::ReadFile;
@@ -85,7 +89,7 @@ TEST(IniFile, WriteAddsKeysAndSectionsKeepingTheRest)
     ini.WriteString("B", "w", "4");
     ini.WriteString("RUTAS", "Ruta_Abrir", "/home/u/Samples");
     EXPECT_EQ(ReadFile(dir / "c.ini"),
-              "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n\r\n[RUTAS]\r\nRuta_Abrir=/home/u/Samples\r\n");
+              "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n[RUTAS]\r\nRuta_Abrir=/home/u/Samples\r\n");
 }
 
 TEST(IniFile, WriteCreatesAMissingFileInCp1252)
@@ -182,6 +186,137 @@ TEST(IniFile, CpPathsAreConvertedToNativeNames)
     AnsiString cpPath = FromUtf8((dir / U8(u8"Configuración") / "c.ini").string());
     TIniFile(cpPath).WriteString("A", "x", "1");
     EXPECT_TRUE(std::filesystem::exists(dir / U8(u8"Configuración") / "c.ini"));
+}
+
+TEST(IniFile, ADefaultLosesItsTrailingBlanksAsTheProfileCallCutsThem)
+{
+    TempDir dir;
+    const TIniFile ini((dir / "c.ini").string());
+    struct Case { const char* def; const char* got; };
+    const Case cases[] = {{" ", ""}, {"SI  ", "SI"}, {"  a b ", "  a b"}, {"x\t", "x\t"}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString("A", "x", c.def), c.got) << '"' << c.def << '"';
+}
+
+TEST(IniFile, TheFiveBytesTheCodePageLeavesOpenSurviveAUtf8File)
+{
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        TempDir dir;
+        WriteFile(dir / "c.ini", U8(u8"[A]\r\nx=Peña\r\n"));
+        TIniFile ini((dir / "c.ini").string());
+        const std::string value = std::string("a") + char(b) + "z";
+        ini.WriteString("A", "y", value);
+        EXPECT_EQ(ini.ReadString("A", "y", ""), value) << int(b);
+        EXPECT_EQ(ReadFile(dir / "c.ini"), U8(u8"[A]\r\nx=Peña\r\ny=a") + char(0xC2) + char(b) + "z\r\n") << int(b);
+    }
+}
+
+// The only non-ASCII bytes of a CP1252 file replaced by bytes that happen to form
+// UTF-8 ("\xC3\xB1" is "ñ" in UTF-8): every value still reads as written.
+TEST(IniFile, ACp1252FileNeverComesToReadAsAnotherEncoding)
+{
+    struct Case { const char* name; std::string before; };
+    const Case cases[] = {
+        {"cp1252", "[A]\r\nx=Pe\xF1" "a\r\nz=1\r\n"},
+        {"ascii", "[A]\r\nx=Pena\r\nz=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFile(dir / "c.ini", c.before);
+        TIniFile((dir / "c.ini").string()).WriteString("A", "x", "\xC3\xB1");
+        const TIniFile again((dir / "c.ini").string());
+        EXPECT_EQ(again.ReadString("A", "x", ""), "\xC3\xB1") << c.name;
+        EXPECT_EQ(again.ReadString("A", "z", ""), "1") << c.name;
+        TIniFile((dir / "c.ini").string()).WriteString("A", "w", "\xF1");
+        EXPECT_EQ(again.ReadString("A", "x", ""), "\xC3\xB1") << c.name;
+        EXPECT_EQ(again.ReadString("A", "w", ""), "\xF1") << c.name;
+    }
+}
+
+// A disk with no room (the file may not grow past 10 bytes): the write raises,
+// the old file is whole and no temporary is left beside it.
+TEST(IniFile, AFullDiskRaisesAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string old = "[VARIOS]\r\nPuerto=COM3\r\nRuta=/home/u\r\n";
+    WriteFile(dir / "Configuracion.ini", old);
+    const auto before = kvrtest::Names(dir.path());
+    const std::string path = (dir / "Configuracion.ini").string();
+    const int code = kvrtest::RunWithFileLimit(10, [&] {
+        try {
+            TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
+        } catch (const EIniFileException& e) {
+            return e.Message.Pos("Configuracion.ini") > 0 ? 7 : 8;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 7) << "0: reported success, 8: the message names no file";
+    EXPECT_EQ(ReadFile(dir / "Configuracion.ini"), old);
+    auto after = kvrtest::Names(dir.path());
+    after.erase("Configuracion.ini.lock");
+    EXPECT_EQ(after, before);
+}
+
+// What is not a file (a FIFO, a device) reads as missing at once and is never
+// replaced by a write.
+TEST(IniFile, AFifoOrADeviceInPlaceOfTheFileNeitherBlocksNorIsReplaced)
+{
+    TempDir dir;
+    const std::string fifo = (dir / "fifo.ini").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(TIniFile(path).ReadString("A", "x", "def"), "def") << path;
+        if (path == fifo)
+            EXPECT_THROW(TIniFile(path).WriteString("A", "x", "1"), EIniFileException);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Two programs writing at once, 2000 writes each, each write a key of its own:
+// with the lock, no write is undone by the other program's rewrite of the file.
+TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
+{
+    // On a memory file system when there is one: the point is the lock, not the disk.
+    TempDir scratch;
+    std::filesystem::path folder = scratch.path();
+    std::string shm = "/dev/shm/kvrtest-XXXXXX";
+    const bool inMemory = std::filesystem::is_directory("/dev/shm") && mkdtemp(shm.data());
+    if (inMemory)
+        folder = shm;
+    const std::string path = (folder / "Configuracion.ini").string();
+    WriteFile(path, "[VARIOS]\r\nPuerto=COM3\r\n");
+    constexpr int kWrites = 2000;
+    std::vector<pid_t> children;
+    for (int who = 0; who < 2; ++who) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int code = 0;
+            try {
+                for (int i = 0; i < kWrites; ++i)
+                    TIniFile(path).WriteString(who ? "B" : "A", "k" + IntToStr(i), IntToStr(i));
+            } catch (...) {
+                code = 1;
+            }
+            _exit(code);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const TIniFile ini(path);
+    int undone = 0;
+    for (const char* section : {"A", "B"})
+        for (int k = 0; k < kWrites; ++k)
+            undone += ini.ReadString(section, "k" + IntToStr(k), "") != IntToStr(k);
+    EXPECT_EQ(undone, 0);
+    EXPECT_EQ(ini.ReadString("VARIOS", "Puerto", ""), "COM3");
+    if (inMemory)
+        std::filesystem::remove_all(shm);
 }
 
 } // namespace

@@ -39,8 +39,7 @@ bool FindWord(const std::string& html, const std::string& word, Word& w)
 
 TEST(Printer, PdfHoldsTheTextWhereTheCanvasPutIt)
 {
-    if (Shell("command -v pdftotext").empty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    KVR_NEEDS_TOOL(!Shell("command -v pdftotext").empty(), "pdftotext (poppler-utils)");
     auto pdf = kvrtest::OutputDir("vcl") / "printer_text.pdf";
     std::remove(pdf.c_str());
     TPrinter* p = Printer();

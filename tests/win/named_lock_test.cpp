@@ -149,14 +149,40 @@ TEST_F(NamedLockTest, LockWaitsUntilTheOtherProcessReleases)
     EXPECT_GE(waited, std::chrono::milliseconds(200));
 }
 
-TEST_F(NamedLockTest, UnusableFolderMeansNoLocking)
+// A runtime folder that cannot be used (here a file in its place) moves the lock
+// to the user's private fallback folder, where it still shuts other processes out.
+TEST_F(NamedLockTest, ABlockedRuntimeFolderMovesTheLockToAPrivateFolder)
+{
+    kvrtest::WriteFile(dir_ / "kvr", "");
+    kvrtest::TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    {
+        NamedLock l("p");
+        EXPECT_TRUE(l.Valid());
+        EXPECT_EQ(NamedLock::PathFor("p"), home.path().string() + "/.cache/kvr-runtime/p.lock");
+        ASSERT_TRUE(l.TryLock());
+        EXPECT_EQ(ChildTry("p"), 1);
+        l.Unlock();
+        EXPECT_EQ(ChildTry("p"), 0);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+// With no folder at all the lock is never reported as held.
+TEST_F(NamedLockTest, NoUsableFolderMeansTheLockIsNeverHeld)
 {
     setenv("XDG_RUNTIME_DIR", "/proc/kvr-no-such-folder", 1);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/proc/kvr-no-such-home", 1);
+    unsetenv("XDG_CACHE_HOME");
     NamedLock l("n");
     EXPECT_FALSE(l.Valid());
-    l.Lock(); // harmless
-    l.Unlock();
-    EXPECT_TRUE(l.TryLock());
+    EXPECT_FALSE(l.TryLock());
+    EXPECT_FALSE(l.Lock());
+    l.Unlock(); // harmless
+    setenv("HOME", oldHome.c_str(), 1);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 //                                           and each restore request as "restore"; code 999 ends it
 //   registry_peer stalled TITLE             claims TITLE, says "won", never runs its event loop
 //   registry_peer send TITLE CODE HEX MS    exits 0 when the message was acknowledged, else 1
+//   registry_peer static TITLE              claims TITLE into a static object, says "won" and
+//                                           returns from main: the claim ends in static destruction
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +88,17 @@ int Stalled(int argc, char** argv)
         pause();
 }
 
+// Made before the registry's own table, so it is destroyed after it.
+std::unique_ptr<WindowRegistration> staticClaim;
+
+int Static(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    staticClaim = WindowRegistration::Claim(argv[2]);
+    Say(staticClaim ? "won" : "lost");
+    return staticClaim ? 0 : 3;
+}
+
 int Send(char** argv)
 {
     return SendCopyData(argv[2], std::uint32_t(std::stoul(argv[3])), FromHex(argv[4]), std::atoi(argv[5])) ? 0 : 1;
@@ -101,6 +115,8 @@ int main(int argc, char** argv)
         return Claim(argc, argv);
     if (mode == "stalled" && argc >= 3)
         return Stalled(argc, argv);
+    if (mode == "static" && argc >= 3)
+        return Static(argc, argv);
     if (mode == "send" && argc >= 6)
         return Send(argv);
     std::fprintf(stderr, "registry_peer: unknown mode\n");

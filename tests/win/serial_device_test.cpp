@@ -6,10 +6,14 @@
 #include <vector>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -52,14 +56,54 @@ TEST(SerialDeviceTest, ComPortNames)
     EXPECT_EQ(SerialDevice::ComPath(3), "/dev/ttyUSB2");
 }
 
-TEST(SerialDeviceTest, OpenFailuresNameTheDevice)
+TEST(SerialDeviceTest, OpenFailuresNameTheDeviceAndTheReason)
 {
     SerialDevice d;
     EXPECT_FALSE(d.Open("/dev/kvr-no-such-port"));
     EXPECT_FALSE(d.IsOpen());
-    EXPECT_NE(d.ErrorText().find("/dev/kvr-no-such-port"), std::string::npos);
+    EXPECT_EQ(d.ErrorText(), kvrtest::U8(u8"/dev/kvr-no-such-port: no existe el dispositivo"));
     EXPECT_FALSE(d.Open("/dev/null"));
-    EXPECT_NE(d.ErrorText().find("not a serial device"), std::string::npos);
+    EXPECT_EQ(d.ErrorText(), kvrtest::U8(u8"/dev/null: no es un puerto serie"));
+
+    // A port of the dialout group, opened by a user outside it.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    std::string got, want;
+    if (geteuid() == 0) {
+        const group* dialout = getgrnam("dialout");
+        ASSERT_NE(dialout, nullptr);
+        ASSERT_EQ(chown(slave.c_str(), 0, dialout->gr_gid), 0);
+        ASSERT_EQ(chmod(slave.c_str(), 0660), 0);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        if (fork() == 0) {
+            const gid_t nogroup = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(65534) != 0)
+                _exit(1);
+            SerialDevice other;
+            other.Open(slave);
+            (void)!write(out[1], other.ErrorText().data(), other.ErrorText().size());
+            _exit(0);
+        }
+        close(out[1]);
+        char buf[256];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            got.append(buf, std::size_t(n));
+        close(out[0]);
+        wait(nullptr);
+        want = slave + kvrtest::U8(u8": permiso denegado: el usuario no está en el grupo dialout");
+    } else {
+        ASSERT_EQ(chmod(slave.c_str(), 0), 0);
+        SerialDevice other;
+        other.Open(slave);
+        got = other.ErrorText();
+        want = slave + ": permiso denegado";
+    }
+    close(master);
+    EXPECT_EQ(got, want);
 }
 
 TEST(SerialDeviceTest, OpenIsExclusiveInThisProcessAndOthers)
@@ -69,7 +113,7 @@ TEST(SerialDeviceTest, OpenIsExclusiveInThisProcessAndOthers)
     SerialDevice a, b;
     ASSERT_TRUE(a.Open(p.path));
     EXPECT_FALSE(b.Open(p.path));
-    EXPECT_NE(b.ErrorText().find("in use"), std::string::npos);
+    EXPECT_EQ(b.ErrorText(), p.path + kvrtest::U8(u8": lo está usando otro programa"));
 
     pid_t pid = fork();
     if (pid == 0) {
@@ -126,9 +170,13 @@ TEST(SerialDeviceTest, ReadsNeverWaitAndPurgeDropsWhatWasReceived)
     EXPECT_EQ(d.Read(buf, 1), 0);
     EXPECT_FALSE(d.WaitReadable(0));
 
+    EXPECT_EQ(d.InQueue(), 0);
     ASSERT_EQ(write(p.master, "abc", 3), 3);
     ASSERT_TRUE(d.WaitReadable(1000));
+    EXPECT_EQ(d.InQueue(), 3) << "still in the driver";
     ASSERT_EQ(d.Read(buf, 1), 1);
+    EXPECT_EQ(d.InQueue(), 0);
+    EXPECT_EQ(d.Buffered(), 2);
     EXPECT_EQ(buf[0], 'a');
     EXPECT_TRUE(d.WaitReadable(0)) << "the rest is waiting";
     ASSERT_EQ(d.Read(buf, 16), 2);
@@ -141,6 +189,7 @@ TEST(SerialDeviceTest, ReadsNeverWaitAndPurgeDropsWhatWasReceived)
     EXPECT_EQ(d.Read(buf, 16), 0);
 
     const std::uint8_t out[] = {0x01, 0x19, 0x00, 0x00, 0x02};
+    EXPECT_EQ(d.Write(out, 0), -1) << "a write of nothing is no full queue";
     EXPECT_EQ(d.Write(out, 5), 5);
     std::uint8_t got[5] = {};
     ASSERT_EQ(read(p.master, got, 5), 5);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/win/sys.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 #include "tests/win/peer.h"
 
@@ -30,6 +31,18 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningFile)
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(fs::equivalent(ProgramFile(), fs::path(KVR_BINARY_DIR) / "tests/win/test_win"));
     EXPECT_EQ(folder + fs::path(ProgramFile()).filename().string(), ProgramFile());
+}
+
+// A copy that meets a full disk fails and leaves the target and no temporary.
+TEST(Files, ACopyOntoAFullDiskKeepsTheTarget)
+{
+    TempDir dir;
+    const std::string a = (dir / "a.bmp").string(), b = (dir / "b.bmp").string();
+    WriteFile(a, std::string(100000, 'n'));
+    WriteFile(b, "old");
+    EXPECT_EQ(kvrtest::RunWithFileLimit(50000, [&] { return CopyFile(a, b, false) ? 0 : 7; }), 7);
+    EXPECT_EQ(ReadFile(b), "old");
+    EXPECT_EQ(kvrtest::Names(dir.path()), (std::set<std::string>{"a.bmp", "b.bmp"}));
 }
 
 TEST(Files, ExistsCopyDeleteRename)

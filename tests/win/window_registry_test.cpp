@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 #include "platform/win/window_registry.h"
@@ -108,14 +110,61 @@ TEST_F(WindowRegistry, RuntimeFolderIsPrivate)
     EXPECT_EQ(UserRuntimeFolder(), folder);
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
 
-    // A link planted in place of the folder is refused, and nothing is claimed there.
-    TempDir elsewhere;
-    setenv("XDG_RUNTIME_DIR", elsewhere.path().c_str(), 1);
-    fs::create_directory_symlink(runtime_.path(), elsewhere / "kvr");
-    EXPECT_EQ(UserRuntimeFolder(), "");
-    EXPECT_EQ(WindowRegistration::Claim("Trazeo"), nullptr);
-    EXPECT_FALSE(SendCopyData("Trazeo", 1, "x", 100));
+}
+
+// The shared folder's name taken first by something else: the user's private
+// fallback folder is used; when that cannot be used either, the claim is refused
+// with the folders and the reasons, unlike a title another program holds.
+TEST_F(WindowRegistry, ABlockedRuntimeFolderFallsBackOnAPrivateOne)
+{
+    TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    const std::string fallback = home.path().string() + "/.cache/kvr-runtime";
+    struct Case { const char* what; std::function<void(const fs::path&)> block; const char* reason; };
+    std::vector<Case> cases = {
+        {"a link", [&](const fs::path& p) { fs::create_directory_symlink(runtime_.path(), p); }, "es un enlace"},
+        {"a file", [](const fs::path& p) { kvrtest::WriteFile(p, ""); }, "no es una carpeta"},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"another user's", [](const fs::path& p) {
+                             fs::create_directory(p);
+                             EXPECT_EQ(chown(p.c_str(), 54321, 54321), 0);
+                         }, "pertenece a otro usuario"});
+    for (const auto& c : cases) {
+        TempDir elsewhere;
+        setenv("XDG_RUNTIME_DIR", elsewhere.path().c_str(), 1);
+        c.block(elsewhere / "kvr");
+        EXPECT_EQ(UserRuntimeFolder(), fallback) << c.what;
+        EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+        std::string refusal = "untouched";
+        auto reg = WindowRegistration::Claim("Trazeo", &refusal);
+        ASSERT_NE(reg, nullptr) << c.what;
+        EXPECT_EQ(refusal, "untouched");
+        EXPECT_TRUE(FindWindowA("Trazeo"));
+        // A second claim while the first lives: held, not refused.
+        EXPECT_EQ(WindowRegistration::Claim("Trazeo", &refusal), nullptr);
+        EXPECT_EQ(refusal, "untouched") << c.what;
+        reg.reset();
+
+        // The fallback blocked too: refused, naming both folders and why.
+        const std::string oldCache = fallback + ".real";
+        fs::rename(fallback, oldCache);
+        kvrtest::WriteFile(fallback, "");
+        std::string problem;
+        EXPECT_EQ(UserRuntimeFolder(&problem), "");
+        EXPECT_EQ(WindowRegistration::Claim("Trazeo", &refusal), nullptr);
+        EXPECT_EQ(refusal, problem);
+        EXPECT_NE(problem.find((elsewhere / "kvr").string() + ": "), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_NE(problem.find(fallback + ": no es una carpeta"), std::string::npos) << problem;
+        EXPECT_FALSE(SendCopyData("Trazeo", 1, "x", 100));
+        fs::remove(fallback);
+        fs::rename(oldCache, fallback);
+    }
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST_F(WindowRegistry, TitleIsFoundWhileItsProgramLivesAndNotAfterItWasKilled)
@@ -157,7 +206,7 @@ TEST_F(WindowRegistry, OfSimultaneousStartsExactlyOneWins)
     EXPECT_EQ(WindowRegistration::Claim("KVR Dalvero"), nullptr);
 }
 
-TEST_F(WindowRegistry, MessageReachesTheReceiverBeforeTheSenderReturns)
+TEST_F(WindowRegistry, MessagesReachTheReceiverWholeAndInOrder)
 {
     Holder("KVR Dalvero", Log());
     // The closing notice: code 130, an int32 1.
@@ -168,9 +217,13 @@ TEST_F(WindowRegistry, MessageReachesTheReceiverBeforeTheSenderReturns)
     EXPECT_TRUE(SendCopyData("KVR Dalvero", 200, path));
     EXPECT_TRUE(SendCopyData("KVR Dalvero", 7, ""));
     EXPECT_TRUE(RequestRestore("KVR Dalvero"));
-    // Every line was written by the handler before its sender got the answer.
+    // Acknowledged on arrival; the handler writes its line right after.
     const std::string hexPath = "2f746d702f6120622e676772" + std::string((500 - 12) * 2, '0');
-    EXPECT_EQ(ReadFile(Log()), "code=130 bytes=01000000\ncode=200 bytes=" + hexPath + "\ncode=7 bytes=\nrestore\n");
+    const std::string want = "code=130 bytes=01000000\ncode=200 bytes=" + hexPath + "\ncode=7 bytes=\nrestore\n";
+    const auto t0 = Clock::now();
+    while (ReadFile(Log()).size() < want.size() && MsSince(t0) < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(Log()), want);
 }
 
 TEST_F(WindowRegistry, MessageFromAnotherProgramRunsOnThisThreadsEventLoop)
@@ -217,14 +270,32 @@ TEST_F(WindowRegistry, SenderReturnsWithinItsBound)
     EXPECT_GE(MsSince(t0), 290);
     EXPECT_LT(MsSince(t0), 3000);
 
-    // A handler that takes longer than the sender waits; its late answer to a
-    // sender that is gone does not harm the receiver.
-    Holder("Volmark", Log(), 1000);
-    t0 = Clock::now();
-    EXPECT_FALSE(SendCopyData("Volmark", 150, "late", 300));
-    EXPECT_LT(MsSince(t0), 900);
-    EXPECT_TRUE(SendCopyData("Volmark", 150, "next", 5000));
-    EXPECT_EQ(ReadFile(Log()), "code=150 bytes=6c617465\ncode=150 bytes=6e657874\n");
+}
+
+// A handler that takes long (as one showing a message box does) does not hold
+// the sender: the message is acknowledged first, then handled.
+TEST_F(WindowRegistry, ASlowHandlerDoesNotHoldTheSender)
+{
+    Holder("Volmark", Log(), 3000);
+    auto t0 = Clock::now();
+    EXPECT_TRUE(SendCopyData("Volmark", 150, "slow", 5000));
+    EXPECT_LT(MsSince(t0), 2500);
+    EXPECT_EQ(ReadFile(Log()), "") << "acknowledged before the handler ended";
+    EXPECT_TRUE(kvrtest::WaitForFile(Log(), 10000));
+    EXPECT_EQ(ReadFile(Log()), "code=150 bytes=736c6f77\n");
+}
+
+// A claim held in a static object ends during static destruction, after the
+// registry's own table would have gone: the program still ends cleanly (the
+// sanitizer build sees any use of a destroyed table).
+TEST_F(WindowRegistry, AClaimEndingInStaticDestructionEndsCleanly)
+{
+    QProcess* p = Start({"static", "Trazeo"});
+    EXPECT_EQ(Said(p), "won");
+    ASSERT_TRUE(p->waitForFinished(10000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_FALSE(FindWindowA("Trazeo"));
 }
 
 TEST_F(WindowRegistry, TooLargeAMessageIsNotSent)
@@ -296,13 +367,21 @@ TEST_F(WindowRegistry, MalformedMessagesAreIgnored)
     EXPECT_EQ(handled, 1);
 }
 
-TEST_F(WindowRegistry, AHandlerThatThrowsIsNotAcknowledged)
+TEST_F(WindowRegistry, AHandlerThatThrowsHarmsNeitherSide)
 {
     Holder("KVR Dalvero", Log());
     auto reg = WindowRegistration::Claim("Trazeo");
     ASSERT_NE(reg, nullptr);
-    reg->OnMessage([](const CopyData&) { throw std::runtime_error("boom"); });
-    EXPECT_EQ(RawExchange("Trazeo", Header(1, 200, 1) + "x"), -1);
+    int calls = 0;
+    reg->OnMessage([&](const CopyData&) {
+        ++calls;
+        throw std::runtime_error("boom");
+    });
+    EXPECT_EQ(RawExchange("Trazeo", Header(1, 200, 1) + "x"), 0x06);
+    EXPECT_TRUE(SpinUntil([&] { return calls == 1; }));
+    EXPECT_EQ(RawExchange("Trazeo", Header(1, 200, 1) + "y"), 0x06);
+    EXPECT_TRUE(SpinUntil([&] { return calls == 2; }));
+    EXPECT_FALSE(SendCopyData("Trazeo", 1, "own title: the handler's failure is seen"));
     EXPECT_TRUE(SendCopyData("KVR Dalvero", 1, "still fine"));
 }
 

@@ -1,0 +1,125 @@
+// Handing a report to the desktop: the program xdg-mime names for the file's
+// type, refused when there is none or when it is LibreOffice without its user
+// interface, which would stay in the background holding a lock file.
+#include "platform/office/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+#include "platform/win/sys.h"
+#include "tests/office/office_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A desktop of its own: XDG folders, a PATH with the named programs, and the
+// opener replaced by a recorder.
+class Escritorio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "PATH", "HOME",
+                              "XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            const char* x = std::getenv(v);
+            antes.emplace_back(v, x ? std::optional<std::string>(x) : std::nullopt);
+        }
+        fs::create_directories(dir / "config");
+        fs::create_directories(dir / "data/applications");
+        fs::create_directories(dir / "sys/applications");
+        fs::create_directories(dir / "bin");
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (dir / "sys").c_str(), 1);
+        setenv("HOME", dir.path().c_str(), 1);
+        setenv("PATH", ((dir / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            unsetenv(v);
+        anterior = SetDesktopOpener([this](const std::string& f) {
+            abiertos.push_back(f);
+            return true;
+        });
+        informe = (dir / "Obra.docx").string();
+        officetest::ZipFixture("template", informe);
+        const officetest::ToolRun r = officetest::RunTool({"xdg-mime", "query", "filetype", informe});
+        tipo = r.out.substr(0, r.out.find('\n'));
+    }
+    void TearDown() override
+    {
+        SetDesktopOpener(anterior);
+        for (const auto& [v, x] : antes)
+            x ? setenv(v.c_str(), x->c_str(), 1) : unsetenv(v.c_str());
+    }
+    void Programa(const std::string& nombre, const fs::path& donde)
+    {
+        fs::create_directories(donde.parent_path());
+        kvrtest::WriteFile(donde, "#!/bin/sh\nexit 0\n");
+        chmod(donde.c_str(), 0755);
+        if (donde.parent_path() != dir / "bin")
+            fs::create_symlink(donde, dir / "bin" / nombre);
+    }
+    // A desktop entry for the report's type, made the default.
+    std::string Entrada(const std::string& id, const std::string& exec)
+    {
+        const fs::path e = dir / "data/applications" / id;
+        kvrtest::WriteFile(e, "[Desktop Entry]\nType=Application\nName=X\nExec=" + exec + "\nMimeType=" + tipo + ";\n");
+        kvrtest::WriteFile(dir / "config/mimeapps.list", "[Default Applications]\n" + tipo + "=" + id + "\n");
+        return e.string();
+    }
+
+    kvrtest::TempDir dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> antes;
+    DesktopOpener anterior;
+    std::vector<std::string> abiertos;
+    std::string informe, tipo;
+};
+
+TEST_F(Escritorio, TheDefaultProgramOpensTheReport)
+{
+    ASSERT_FALSE(tipo.empty());
+    Programa("visor", dir / "bin/visor");
+    const std::string e = Entrada("visor.desktop", "visor %f");
+    EXPECT_EQ(office::ProgramForFile(informe), e);
+    EXPECT_TRUE(office::ShowToUser(informe));
+    EXPECT_EQ(abiertos, (std::vector<std::string>{informe}));
+}
+
+TEST_F(Escritorio, NothingToOpenItWithStartsNothing)
+{
+    EXPECT_EQ(office::ProgramForFile(informe), "");
+    EXPECT_FALSE(office::ShowToUser(informe));
+    // Neither a file that is not there, nor a FIFO in its place.
+    const std::string fifo = (dir / "Fifo.docx").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Programa("visor", dir / "bin/visor");
+    Entrada("visor.desktop", "visor %f");
+    for (const std::string& f : {(dir / "No.docx").string(), fifo}) {
+        EXPECT_EQ(office::ProgramForFile(f), "") << f;
+        EXPECT_FALSE(office::ShowToUser(f)) << f;
+    }
+    EXPECT_TRUE(abiertos.empty());
+}
+
+TEST_F(Escritorio, LibreOfficeOpensTheReportOnlyWithItsUserInterface)
+{
+    ASSERT_FALSE(tipo.empty());
+    const fs::path programa = dir / "lo/program";
+    Programa("soffice", programa / "soffice");
+    Programa("libreoffice", dir / "bin/libreoffice");
+    const std::string e = Entrada("libreoffice-writer.desktop", "libreoffice --writer %U");
+    EXPECT_EQ(office::ProgramForFile(informe), "");  // the headless packages
+    EXPECT_FALSE(office::ShowToUser(informe));
+    EXPECT_TRUE(abiertos.empty());
+    kvrtest::WriteFile(programa / "libvclplug_gtk3lo.so", "");
+    EXPECT_EQ(office::ProgramForFile(informe), e);
+    EXPECT_TRUE(office::ShowToUser(informe));
+    EXPECT_EQ(abiertos.size(), 1u);
+}
+
+} // namespace
