@@ -1144,9 +1144,9 @@ TPoint Mouse_CursorPos()
 
 bool vcl::LoadTranslations()
 {
-    static QTranslator* loaded = nullptr;
+    static QPointer<QTranslator> loaded;   // goes with the application object
     if (loaded || !qApp)
-        return loaded != nullptr;
+        return !loaded.isNull();
     // The standard dialogs speak the user's language where Qt has it, else English.
     auto* t = new QTranslator(qApp);
     if (!t->load(QLocale(), "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
