@@ -24,7 +24,9 @@ int main(int argc, char** argv)
     if (!registro)
         return 2;
     const std::filesystem::path carpeta = ProgramFolder();
-    std::ofstream(carpeta / "arrancado") << std::filesystem::current_path().string();
+    // Written whole before it appears: the test reads it as soon as it exists.
+    std::ofstream(carpeta / "arrancado.tmp") << std::filesystem::current_path().string();
+    std::filesystem::rename(carpeta / "arrancado.tmp", carpeta / "arrancado");
     while (!std::filesystem::exists(carpeta / "cerrar")) {
         Application->ProcessMessages();
         Sleep(20);

@@ -20,14 +20,16 @@
 
 namespace {
 
-// Runs act on the modal dialog once it is up; gives up after a few seconds.
-void WhenModal(std::function<void(QDialog*)> act)
+// Runs act on the modal dialog once it is up (and, when asked, active: on a
+// loaded machine activation can come a pass or two after showing); gives up
+// after a few seconds.
+void WhenModal(std::function<void(QDialog*)> act, bool active = false)
 {
     auto* timer = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act, active] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
+        if (d && d->isVisible() && (!active || d->isActiveWindow() || *tries > 200)) {
             timer->deleteLater();
             timer->stop();
             act(d);
@@ -132,7 +134,7 @@ TEST_F(RealDialogs, AMessageComesAboveAWaitWindow)
         onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         active = d->isActiveWindow();
         d->reject();
-    });
+    }, true);
     Application->MessageBox("Imposible realizar la conexi\xF3n", "Aviso", MB_OK | MB_ICONWARNING);
     EXPECT_TRUE(onTop) << "a message under a stay-on-top window cannot be seen";
     EXPECT_TRUE(active);
