@@ -4,6 +4,7 @@
 // the program's alone. Prints the wall time, what the bytes need on a
 // 115200-baud wire plus the download's fixed waits, their ratio and the CPU.
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
     setenv("KVR_COM1", pty.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vcl::Init(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // figures with a point, whatever the user's locale
 
     const std::string carpeta = (dir / "KVR_CRTV").string() + "/";
     Iniciar_Certavo(carpeta);

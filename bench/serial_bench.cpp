@@ -3,6 +3,7 @@
 // pseudo-terminal at the line's real pace, and prints how the time compares with
 // what the bytes need on a 115200-baud wire and how much CPU the link used.
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vcl::Init(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // figures with a point, whatever the user's locale
 
     std::vector<std::uint8_t> bank(65536);
     for (std::size_t i = 0; i < bank.size(); ++i)
