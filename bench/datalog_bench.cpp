@@ -3,7 +3,7 @@
 // Generates .gre files of 500, 1000, 2000 and 3500 registers (LOGs of 100
 // outlets, 10 level measurements each) in three orders, and single LOGs of as
 // many outlets; then runs each case in a fresh Certavo process (headless) and
-// prints the read, the sorts, the window's open (read, sorts and tree), the
+// prints the read, the sorts, the tree, the window's open (all three), the
 // measurement list of one outlet, the automatic best and worst outlet, and the
 // process's peak memory. Last, a download of 3500 registers from the emulated
 // meter without pacing, all of them picked. Prints the growth of each step from
@@ -57,7 +57,7 @@ double Medir(F&& f)
 }
 
 // The machine is shared: the best of a few runs.
-constexpr int Veces = 5;
+constexpr int Veces = 9;
 template <class F>
 double Mejor(F&& f)
 {
@@ -229,7 +229,20 @@ int Caso_Fichero(const fs::path& dir, const std::string& ruta)
     Dar("read", leer);
     Dar("sorts", ordenar);
     Dar("open", abrir);
-    Dar("tree", std::max(0.0, abrir - leer - ordenar));
+    // The tree as the window builds it from its sorted registers, alone.
+    const double arbol = Mejor([&] {
+        return Medir([&] {
+            nodos->BeginUpdate();
+            nodos->Clear();
+            for (const Raiz_Arbol& raiz : Construir_Arbol(v->Registros, v->NumRegistros)) {
+                TTreeNode* nodo = nodos->Add(nullptr, raiz.NombreLOG);
+                for (int i : raiz.Registros)
+                    nodos->AddChild(nodo, Texto_Campo(v->Registros[std::size_t(i)].NombreToma));
+            }
+            nodos->EndUpdate();
+        });
+    });
+    Dar("tree", arbol);
     Dar("list", lista);
     Dar("rows", v->ListView1->Items->Count);
     Dar("peak", pico);
@@ -451,13 +464,17 @@ void Mensajes_Qt(QtMsgType tipo, const QMessageLogContext&, const QString& texto
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
+    // With a folder, the files and cases stay there for a look.
+    if (args.size() <= 1) {
         char plantilla[] = "/tmp/datalog_bench-XXXXXX";
-        if (!mkdtemp(plantilla))
+        if (args.empty() && !mkdtemp(plantilla))
             return 2;
-        const int r = Padre(plantilla);
+        const fs::path dir = args.empty() ? fs::path(plantilla) : fs::path(args[0]);
+        fs::create_directories(dir);
+        const int r = Padre(dir);
         std::error_code ec;
-        fs::remove_all(plantilla, ec);
+        if (args.empty())
+            fs::remove_all(dir, ec);
         return r;
     }
     if (args.size() != 3)

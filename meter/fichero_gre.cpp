@@ -60,20 +60,21 @@ public:
             truncado_ = true;
             return {};
         }
-        std::size_t lf = datos_.find('\n', pos_);
-        const std::size_t siguiente = lf == std::string_view::npos ? datos_.size() : lf + 1;
-        std::size_t fin = lf == std::string_view::npos ? datos_.size() : lf;
-        if (modoTexto_ && lf != std::string_view::npos && fin > pos_ && datos_[fin - 1] == '\r')
-            --fin;
+        // Lines are a few bytes long: a plain scan beats a library search.
         const std::size_t inicio = pos_;
-        pos_ = siguiente;
+        std::size_t fin = inicio;
+        while (fin < datos_.size() && datos_[fin] != '\n')
+            ++fin;
+        pos_ = fin < datos_.size() ? fin + 1 : fin;
+        if (modoTexto_ && fin < datos_.size() && fin > inicio && datos_[fin - 1] == '\r')
+            --fin;
         if (fin - inicio > Longitud_Maxima_Linea_Registros) {
             truncado_ = true;
             return {};
         }
         linea_.resize(fin - inicio);
         for (std::size_t i = 0; i < linea_.size(); ++i)
-            linea_[i] = char(Decodificar_Caracter((unsigned char)datos_[inicio + i]));
+            linea_[i] = char((unsigned char)datos_[inicio + i] - Desplazamiento_Codec);
         return linea_;
     }
     // Line feeds left: no block can take fewer lines than it has.
