@@ -95,7 +95,8 @@ bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiStr
 {
     std::error_code ec;
     if (!fs::exists(origen, ec)) {
-        error = "No se ha podido copiar " + T(origen) + " a " + T(logo) + ": " + T(std::make_error_code(std::errc::no_such_file_or_directory).message());
+        const std::string motivo = std::make_error_code(std::errc::no_such_file_or_directory).message();
+        error = "No se ha podido copiar " + T(origen) + " a " + T(logo) + ": " + T(motivo);
         return false;
     }
     // Never a FIFO or a device, which would block or never end.

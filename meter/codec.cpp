@@ -71,7 +71,11 @@ bool Leer_Linea_Codificada(FicheroCodificado& fichero, AnsiString& linea)
 
 std::int64_t Numero_Linea(const AnsiString& linea)
 {
-    const std::string& s = linea.str();
+    return Numero_Linea(std::string_view(linea.str()));
+}
+
+std::int64_t Numero_Linea(std::string_view s)
+{
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
         ++i;

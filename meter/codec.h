@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/vcl/ansistring.h"
 
@@ -40,6 +41,8 @@ bool Leer_Linea_Codificada(FicheroCodificado& fichero, AnsiString& linea);
 // the first other character; no digits reads as 0. Too many digits wrap, so the
 // low bits that a field keeps stay those of the written value.
 std::int64_t Numero_Linea(const AnsiString& linea);
+std::int64_t Numero_Linea(std::string_view linea);
+inline std::int64_t Numero_Linea(const char* linea) { return Numero_Linea(std::string_view(linea)); }
 
 // Packed decimal: high nibble tens, low nibble units; nibbles above 9 are taken as they are.
 int Convertir_BCD(std::uint8_t valor);

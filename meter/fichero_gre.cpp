@@ -47,32 +47,35 @@ class Lector {
 public:
     Lector(std::string_view datos, bool modoTexto) : datos_(datos), modoTexto_(modoTexto) {}
 
-    AnsiString Texto()
+    AnsiString Texto() { return AnsiString(std::string(Linea())); }
+    std::int64_t Numero() { return Numero_Linea(Linea()); }
+    std::uint8_t Byte() { return std::uint8_t(Numero()); }
+    std::uint16_t Palabra() { return std::uint16_t(Numero()); }
+    bool Truncado() const { return truncado_; }
+
+    // The next line, decoded; valid until the next read.
+    std::string_view Linea()
     {
         if (pos_ >= datos_.size()) {
             truncado_ = true;
-            return AnsiString();
+            return {};
         }
         std::size_t lf = datos_.find('\n', pos_);
         const std::size_t siguiente = lf == std::string_view::npos ? datos_.size() : lf + 1;
         std::size_t fin = lf == std::string_view::npos ? datos_.size() : lf;
         if (modoTexto_ && lf != std::string_view::npos && fin > pos_ && datos_[fin - 1] == '\r')
             --fin;
-        if (fin - pos_ > Longitud_Maxima_Linea_Registros) {
-            truncado_ = true;
-            pos_ = siguiente;
-            return AnsiString();
-        }
-        std::string linea(datos_.substr(pos_, fin - pos_));
+        const std::size_t inicio = pos_;
         pos_ = siguiente;
-        for (char& c : linea)
-            c = char(Decodificar_Caracter((unsigned char)c));
-        return AnsiString(std::move(linea));
+        if (fin - inicio > Longitud_Maxima_Linea_Registros) {
+            truncado_ = true;
+            return {};
+        }
+        linea_.resize(fin - inicio);
+        for (std::size_t i = 0; i < linea_.size(); ++i)
+            linea_[i] = char(Decodificar_Caracter((unsigned char)datos_[inicio + i]));
+        return linea_;
     }
-    std::int64_t Numero() { return Numero_Linea(Texto()); }
-    std::uint8_t Byte() { return std::uint8_t(Numero()); }
-    std::uint16_t Palabra() { return std::uint16_t(Numero()); }
-    bool Truncado() const { return truncado_; }
     // Line feeds left: no block can take fewer lines than it has.
     std::size_t Lineas_Restantes() const
     {
@@ -84,6 +87,7 @@ private:
     bool modoTexto_;
     std::size_t pos_ = 0;
     bool truncado_ = false;
+    std::string linea_;
 };
 
 // Stores a date or time byte; one out of range becomes '?' and marks the file bad.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "meter/codec.h"
@@ -23,6 +25,8 @@ constexpr int Intentos_Lectura = 10; // Leer_Memoria_Medidor's result for a read
 std::uint8_t Cabecera_DataLog[Tamanho_Cabecera_DataLog];
 std::uint8_t Canales_DataLog[Max_Canales_DataLog][Tamanho_Canal_DataLog];
 std::uint8_t Tomas_DataLog[Max_Tomas_DataLog][Tamanho_Toma_DataLog];
+// The lookup of each channel entry, made once for all the LOG's outlets.
+Informacion_Canal Info_Canales_DataLog[Max_Canales_DataLog];
 
 std::uint16_t Palabra(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
@@ -37,23 +41,23 @@ AnsiString Campo_Nombre(const std::uint8_t* p, int tamanho)
     return AnsiString(reinterpret_cast<const char*>(p), n);
 }
 
-void Contar_Fila(std::vector<Fila_DataLog>& filas, const Registro& r)
+// Rows by LOG name; `fila` finds a name's row.
+void Contar_Fila(std::vector<Fila_DataLog>& filas, std::map<std::string, std::size_t>& fila, const Registro& r)
 {
     AnsiString nombre = Texto_Campo(r.NombreLOG);
-    for (Fila_DataLog& f : filas)
-        if (f.NombreLOG == nombre) {
-            ++f.NumTomas;
-            return;
-        }
-    filas.push_back({nombre, 1, r.TipoRegistro == Registro_Macro});
+    auto [p, nueva] = fila.try_emplace(nombre.str(), filas.size());
+    if (nueva)
+        filas.push_back({nombre, 1, r.TipoRegistro == Registro_Macro});
+    else
+        ++filas[p->second].NumTomas;
 }
 
 // Fills one slot from a channel entry and the outlet's value for it.
-void Llenar_Medida(Medida_Medidor& m, const std::uint8_t* e, std::uint16_t valor, bool& unidades)
+void Llenar_Medida(Medida_Medidor& m, const std::uint8_t* e, const Informacion_Canal& info, std::uint16_t valor,
+                   bool& unidades)
 {
     m.Sintonia = e[0];
     m.TipoMedida = e[1];
-    Informacion_Canal info = Obtener_Informacion_Canal(e[0], e[3], e[2]);
     if (m.TipoSintonia() <= Sintonia_Frecuencia_Satelite) {
         m.ValorSintonia = Palabra(e + 2);
     } else {
@@ -100,7 +104,7 @@ bool Construir_Registro(Registro& r, int t, int canales, Conversion_DataLogs& c)
             break;
         }
         Medida_Medidor& m = r.Medidas[j];
-        Llenar_Medida(m, e, Palabra(Tomas_DataLog[t] + 4 + 2 * k), c.UnidadesConvertidas);
+        Llenar_Medida(m, e, Info_Canales_DataLog[k], Palabra(Tomas_DataLog[t] + 4 + 2 * k), c.UnidadesConvertidas);
         ++j;
         if (Es_BER(m.TipoMedida)) {
             if (j >= Max_Medidas_Usadas) {
@@ -205,6 +209,7 @@ Conversion_DataLogs Convertir_DataLogs(const std::uint8_t* imagen, int numero_lo
             paso();
     };
     const int capacidad = Capacidad_Registros_Medidor;
+    std::map<std::string, std::size_t> filas;
     // However the conversion ends, the array holds just the registers it made.
     struct Ajuste {
         std::vector<Registro>& r;
@@ -240,6 +245,7 @@ Conversion_DataLogs Convertir_DataLogs(const std::uint8_t* imagen, int numero_lo
                 else if (Usar_Juego_200)
                     e[3] = std::uint8_t(e[3] + 200);
             }
+            Info_Canales_DataLog[k] = Obtener_Informacion_Canal(e[0], e[3], e[2]);
             dir += Tamanho_Canal_DataLog;
             avanzar();
         }
@@ -264,7 +270,7 @@ Conversion_DataLogs Convertir_DataLogs(const std::uint8_t* imagen, int numero_lo
                 continue;
             }
             ++c.NumRegistros;
-            Contar_Fila(c.Filas, r);
+            Contar_Fila(c.Filas, filas, r);
         }
     }
     return c;

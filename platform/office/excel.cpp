@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "platform/office/excel_internal.h"
@@ -47,12 +48,50 @@ ExcelRange ExcelRange::Resize(int rows, int columns) const
     return ExcelRange(sheet_, row_, col_, rows, columns);
 }
 
+void ExcelWorksheet::Put(int row, int column, ExcelCellValue v, int decimals)
+{
+    cells_[{row, column}] = std::move(v);
+    if (decimals > 0)
+        decimals_[{row, column}] = decimals;
+    else
+        decimals_.erase({row, column});
+}
+
+int ExcelWorksheet::Decimals(int row, int column) const
+{
+    auto it = decimals_.find({row, column});
+    return it == decimals_.end() ? 0 : it->second;
+}
+
+bool ReadsAsNumber(const AnsiString& text, double& value, int& decimals)
+{
+    const std::string& t = text.str();
+    std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+    std::size_t digits = 0, point = std::string::npos;
+    for (std::size_t k = i; k < t.size(); ++k) {
+        if (t[k] == '.' && point == std::string::npos)
+            point = k;
+        else if (t[k] >= '0' && t[k] <= '9')
+            ++digits;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    // The digits only, so the locale cannot change what a point means.
+    auto r = std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), value);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(value))
+        return false;
+    decimals = point == std::string::npos ? 0 : int(t.size() - point - 1);
+    return true;
+}
+
 void ExcelRange::SetValues(const std::vector<int>& column) const
 {
     if (cols_ != 1 || rows_ != int(column.size()))
         throw EOfficeValue("The values do not fit the range");
     for (int i = 0; i < rows_; ++i)
-        sheet_->cells_[{row_ + i, col_}] = double(column[i]);
+        sheet_->Put(row_ + i, col_, double(column[i]));
 }
 
 void ExcelRange::SetValues(const std::vector<AnsiString>& column) const
@@ -60,7 +99,17 @@ void ExcelRange::SetValues(const std::vector<AnsiString>& column) const
     if (cols_ != 1 || rows_ != int(column.size()))
         throw EOfficeValue("The values do not fit the range");
     for (int i = 0; i < rows_; ++i)
-        sheet_->cells_[{row_ + i, col_}] = column[i];
+        Cell(row_ + i, col_, column[i]);
+}
+
+void ExcelRange::Cell(int row, int column, const AnsiString& text) const
+{
+    double v = 0;
+    int decimals = 0;
+    if (ReadsAsNumber(text, v, decimals))
+        sheet_->Put(row, column, v, decimals);
+    else
+        sheet_->Put(row, column, text);
 }
 
 void ExcelRange::SetValue(double v) const
@@ -69,14 +118,14 @@ void ExcelRange::SetValue(double v) const
         throw EOfficeValue("A cell cannot hold an infinite or undefined number");
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
-            sheet_->cells_[{row_ + r, col_ + c}] = v;
+            sheet_->Put(row_ + r, col_ + c, v);
 }
 
 void ExcelRange::SetValue(const AnsiString& text) const
 {
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
-            sheet_->cells_[{row_ + r, col_ + c}] = text;
+            Cell(row_ + r, col_ + c, text);
 }
 
 std::string ColumnLetters(int col)
@@ -381,8 +430,9 @@ ExcelShape& ExcelChart::AddPicture(const std::string& file, bool, bool, double l
 
 namespace {
 // Room the axis labels take inside the plot area: value labels on the left,
-// category labels below.
-constexpr double kLabelsLeft = 28, kLabelsBottom = 18, kInsetTop = 4, kInsetRight = 4;
+// category labels below with their tick marks and the half of the lowest value
+// label that reaches under the plot.
+constexpr double kLabelsLeft = 28, kLabelsBottom = 36, kInsetTop = 4, kInsetRight = 4;
 } // namespace
 
 void ExcelPlotArea::Defaults() const

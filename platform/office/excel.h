@@ -39,7 +39,9 @@ public:
     ExcelWorksheet& Worksheet() const { return *sheet_; }
     // Resize(rows, columns): the block of that size from the same first cell.
     ExcelRange Resize(int rows, int columns) const;
-    // Value = a column of values: numbers stay numbers. The block must be one
+    // Value = a column of values: numbers stay numbers, and a text that reads
+    // as a decimal number ("446.00", "-3", "0") becomes that number, shown with
+    // the text's decimals, as Excel takes a typed entry. The block must be one
     // column as tall as the values (raises EOfficeValue).
     void SetValues(const std::vector<int>& column) const;
     void SetValues(const std::vector<AnsiString>& column) const;
@@ -50,6 +52,7 @@ public:
 
 private:
     friend class ExcelWorksheet;
+    void Cell(int row, int column, const AnsiString& text) const;
     ExcelRange(ExcelWorksheet* s, int row, int col, int rows, int cols)
         : sheet_(s), row_(row), col_(col), rows_(rows), cols_(cols) {}
     ExcelWorksheet* sheet_;
@@ -83,13 +86,21 @@ public:
     ExcelRange Range(const std::string& address);
     ExcelRange Cells(int row, int column); // from 1
     const std::map<std::pair<int, int>, ExcelCellValue>& Values() const { return cells_; }
+    // Decimals a number cell is shown with, when a text gave it some.
+    int Decimals(int row, int column) const;
 
 private:
     friend class ExcelWorkbook;
     friend class ExcelRange;
     using ExcelSheet::ExcelSheet;
+    void Put(int row, int column, ExcelCellValue v, int decimals = 0);
     std::map<std::pair<int, int>, ExcelCellValue> cells_; // (row, column) from 1
+    std::map<std::pair<int, int>, int> decimals_;
 };
+
+// The number a text reads as when typed into a cell, with its decimals; false
+// for any other text.
+bool ReadsAsNumber(const AnsiString& text, double& value, int& decimals);
 
 // Character formatting of shape text; unset fields keep the default.
 struct ExcelFont {

@@ -29,9 +29,31 @@ std::string XmlEscape(const std::string& s)
 
 std::string Num(double v)
 {
+    // Excel keeps fifteen significant digits: 9664 * 0.1 is 966.4 there, not
+    // 966.4000000000001. The shortest text with the same fifteen-digit value.
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    auto text = [&](int digits) {
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+        return std::string(buf, r.ptr);
+    };
+    auto value = [](const std::string& t) {
+        double d = 0;
+        std::from_chars(t.data(), t.data() + t.size(), d);
+        return d;
+    };
+    std::string best = text(kExcelDigits);
+    const double target = value(best);
+    for (int digits = 1; digits < kExcelDigits; ++digits) {
+        std::string t = text(digits);
+        if (t.size() < best.size() && value(t) == target)
+            best = t;
+    }
+    return best;
+}
+
+std::string NumberFormat(int decimals)
+{
+    return decimals <= 0 ? "General" : "0." + std::string(std::size_t(std::min(decimals, kExcelDigits)), '0');
 }
 
 namespace {
@@ -69,6 +91,28 @@ struct Rels {
 
 // ---- worksheet -----------------------------------------------------------------
 
+// Cell style d shows a number with d decimals (0: General).
+constexpr int kFirstCustomFormat = 164;
+
+std::string NumberFormats()
+{
+    std::string x = "<numFmts count=\"" + std::to_string(kExcelDigits) + "\">";
+    for (int d = 1; d <= kExcelDigits; ++d)
+        x += "<numFmt numFmtId=\"" + std::to_string(kFirstCustomFormat + d - 1) + "\" formatCode=\"" + NumberFormat(d) +
+             "\"/>";
+    return x + "</numFmts>";
+}
+
+std::string NumberStyles()
+{
+    std::string x = "<cellXfs count=\"" + std::to_string(kExcelDigits + 1) +
+                    "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (int d = 1; d <= kExcelDigits; ++d)
+        x += "<xf numFmtId=\"" + std::to_string(kFirstCustomFormat + d - 1) +
+             "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+    return x + "</cellXfs>";
+}
+
 std::string WorksheetXml(const ExcelWorksheet& ws, bool selected)
 {
     std::string x = Head() + "<worksheet xmlns=\"" + kNsMain + "\" xmlns:r=\"" + kNsR + "\">";
@@ -83,8 +127,10 @@ std::string WorksheetXml(const ExcelWorksheet& ws, bool selected)
             x += "<row r=\"" + std::to_string(row) + "\">";
         }
         std::string ref = ColumnLetters(rc.second) + std::to_string(rc.first);
+        const int decimals = std::min(ws.Decimals(rc.first, rc.second), kExcelDigits);
+        const std::string style = decimals > 0 ? " s=\"" + std::to_string(decimals) + "\"" : "";
         if (const double* d = std::get_if<double>(&v))
-            x += "<c r=\"" + ref + "\"><v>" + Num(*d) + "</v></c>";
+            x += "<c r=\"" + ref + "\"" + style + "><v>" + Num(*d) + "</v></c>";
         else
             x += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
                  Text(std::get<AnsiString>(v)) + "</t></is></c>";
@@ -136,6 +182,22 @@ std::string CachedValues(const ExcelRange& r, bool text)
     return "<c:ptCount val=\"" + std::to_string(n) + "\"/>" + pts;
 }
 
+bool AllNumbers(const ExcelRange& r, int& decimals)
+{
+    const auto& cells = r.Worksheet().Values();
+    bool first = true;
+    for (int i = 0; i < r.Rows() * r.Columns(); ++i) {
+        auto it = cells.find({r.Row() + i, r.Column()});
+        if (it == cells.end())
+            continue;
+        if (!std::holds_alternative<double>(it->second))
+            return false;
+        decimals = std::max(first ? 0 : decimals, r.Worksheet().Decimals(r.Row() + i, r.Column()));
+        first = false;
+    }
+    return !first;
+}
+
 std::string SeriesXml(const ExcelSeries& s, int idx)
 {
     std::string i = std::to_string(idx);
@@ -163,9 +225,15 @@ std::string SeriesXml(const ExcelSeries& s, int idx)
             x += "<c:spPr><a:ln w=\"19050\"><a:solidFill>" + Rgb(*p.borderColour) + "</a:solidFill></a:ln></c:spPr>";
         x += "</c:dPt>";
     }
-    if (s.XValues()) {
-        x += "<c:cat><c:strRef><c:f>" + XmlEscape(XmlText(s.XValues()->Formula())) + "</c:f><c:strCache>" +
-             CachedValues(*s.XValues(), true) + "</c:strCache></c:strRef></c:cat>";
+    if (const auto& cat = s.XValues()) {
+        // Categories that are all numbers are cached as numbers, with the most decimals any shows.
+        const std::string f = "<c:f>" + XmlEscape(XmlText(cat->Formula())) + "</c:f>";
+        int decimals = 0;
+        if (AllNumbers(*cat, decimals))
+            x += "<c:cat><c:numRef>" + f + "<c:numCache><c:formatCode>" + NumberFormat(decimals) + "</c:formatCode>" +
+                 CachedValues(*cat, false) + "</c:numCache></c:numRef></c:cat>";
+        else
+            x += "<c:cat><c:strRef>" + f + "<c:strCache>" + CachedValues(*cat, true) + "</c:strCache></c:strRef></c:cat>";
     }
     x += "<c:val><c:numRef><c:f>" + XmlEscape(XmlText(s.Values().Formula())) + "</c:f><c:numCache>" +
          "<c:formatCode>General</c:formatCode>" + CachedValues(s.Values(), false) + "</c:numCache></c:numRef></c:val>";
@@ -493,12 +561,12 @@ void ExcelWorkbook::SaveAs(const std::string& path) const
                                    "\"/></bookViews><sheets>" + sheetsXml + "</sheets></workbook>");
     pkg.Put("xl/_rels/workbook.xml.rels", bookRels.Xml());
     pkg.Put("xl/styles.xml",
-            Head() + "<styleSheet xmlns=\"" + kNsMain +
-                "\"><fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+            Head() + "<styleSheet xmlns=\"" + kNsMain + "\">" + NumberFormats() +
+                "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
                 "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
                 "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-                "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>" +
+                NumberStyles() +
                 "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>");
     pkg.Put("_rels/.rels", root.Xml());
     pkg.Put("[Content_Types].xml", types + "</Types>");

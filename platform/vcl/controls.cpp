@@ -254,6 +254,7 @@ TControl::TControl(TComponent* AOwner)
       Font(new TFont),
       Cursor([this] { return cursor_; }, [this](const TCursor& v) { cursor_ = v; if (widget_) widget_->setCursor(QtCursor(v)); }),
       Align([this] { return align_; }, [this](const TAlign& v) { align_ = v; if (parent_) parent_->Realign(); }),
+      Anchors([this] { return anchors_; }, [this](const TAnchors& v) { anchors_ = v; TakeAnchorBase(); }),
       PopupMenu([this] { return popup_; }, [this](TPopupMenu* const& v) { popup_ = v; }),
       Transparent([this] { return transparent_; }, [this](const bool& v) { transparent_ = v; ApplyColor(); })
 {
@@ -348,8 +349,10 @@ void TControl::SetParentControl(TWinControl* p)
     }
     parent_ = p;
     QWidget* outer = OuterWidget();
-    if (p)
+    if (p) {
         p->controls_.push_back(this);
+        TakeAnchorBase();
+    }
     if (outer) {
         if (p) {
             outer->setParent(p->ClientWidget(), Qt::Widget);
@@ -383,6 +386,7 @@ void TControl::SetBounds(int l, int t, int w, int h)
     top_ = t;
     width_ = w;
     height_ = h;
+    TakeAnchorBase();
     ApplyBounds();
     if (sized && parent_ && align_ != alNone)
         parent_->Realign();
@@ -572,8 +576,47 @@ TRect TWinControl::AlignArea() const
     return TRect(0, 0, c->width(), c->height());
 }
 
+// Placed by code: the anchors count from here and from the parent's size now.
+void TControl::TakeAnchorBase()
+{
+    anchorRect_ = TRect(left_, top_, left_ + width_, top_ + height_);
+    if (parent_) {
+        TRect area = parent_->AlignArea();
+        anchorParentW_ = area.Width();
+        anchorParentH_ = area.Height();
+    }
+}
+
+void TControl::FollowAnchors(const TRect& area)
+{
+    if (align_ != alNone || anchorParentW_ < 0)
+        return;
+    const bool left = anchors_.Contains(akLeft), right = anchors_.Contains(akRight);
+    const bool top = anchors_.Contains(akTop), bottom = anchors_.Contains(akBottom);
+    if ((left && !right) && (top && !bottom))
+        return;
+    const int dx = area.Width() - anchorParentW_, dy = area.Height() - anchorParentH_;
+    TRect r = anchorRect_;
+    // Neither edge of a pair keeps the control's centre where it was.
+    auto follow = [](int& a, int& b, bool first, bool second, int d) {
+        if (first && second) b += d;
+        else if (second) { a += d; b += d; }
+        else if (!first) { a += d / 2; b += d / 2; }
+    };
+    follow(r.Left, r.Right, left, right, dx);
+    follow(r.Top, r.Bottom, top, bottom, dy);
+    r.Right = std::max(r.Right, r.Left);
+    r.Bottom = std::max(r.Bottom, r.Top);
+    if (r.Left == left_ && r.Top == top_ && r.Width() == width_ && r.Height() == height_)
+        return;
+    left_ = r.Left; top_ = r.Top; width_ = r.Width(); height_ = r.Height();
+    ApplyBounds();
+}
+
 void TWinControl::Realign()
 {
+    for (TControl* c : controls_)
+        c->FollowAnchors(AlignArea());
     TRect a = AlignArea();
     auto place = [&](TAlign which) {
         for (TControl* c : controls_) {

@@ -10,6 +10,8 @@ class TPopupMenu;
 class TForm;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = Set<TAnchorKind>;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -44,6 +46,9 @@ public:
     TFont* const Font;
     Property<TCursor> Cursor;
     Property<TAlign> Align;
+    // The edges of the parent a control without Align keeps its distance to
+    // when the parent is resized; both of a pair stretch it.
+    Property<TAnchors> Anchors;
     Property<TPopupMenu*> PopupMenu;
     Property<bool> Transparent;
 
@@ -112,6 +117,7 @@ protected:
     bool enabled_ = true;
     bool visible_ = true;
     TAlign align_ = alNone;
+    TAnchors anchors_{akLeft, akTop};
     TPopupMenu* popup_ = nullptr;
     bool transparent_ = false;
     TCursor cursor_ = crDefault;
@@ -130,7 +136,12 @@ private:
     friend class TPageControl;
     friend class TTabSheet;
     void ApplyBounds();
+    void TakeAnchorBase();
+    void FollowAnchors(const TRect& area);
     QWidget* widget_ = nullptr;
+    // The bounds as last placed, and the parent's client size then.
+    TRect anchorRect_;
+    int anchorParentW_ = -1, anchorParentH_ = -1;
     QObject* filter_ = nullptr;
     TWinControl* parent_ = nullptr;
     bool pressed_ = false;

@@ -108,6 +108,8 @@ bool TOpenDialog::Execute()
         d.setFileMode(save_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, true);
         d.setOption(QFileDialog::DontUseNativeDialog, true);
+        // The user reads the filter's own text, not the case-blind patterns made of it.
+        d.setOption(QFileDialog::HideNameFilterDetails, true);
         if (!AnsiString(Filter).IsEmpty())
             d.setNameFilter(QtFilter(Filter));
         QStringList filters = d.nameFilters();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
@@ -63,8 +64,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
-        if (f_)
+        if (f_) {
             f_->LayoutFrame();
+            if (!isWindow())
+                f_->WindowResized();   // the MDI area maximised, tiled or restored it
+        }
     }
     void changeEvent(QEvent* e) override
     {
@@ -123,7 +127,7 @@ TForm::TForm(TComponent* AOwner)
       BorderIcons([this] { return borderIcons_; }, [this](const TBorderIcons& v) { borderIcons_ = v; ApplyStyle(); }),
       Position([this] { return position_; }, [this](const TPosition& v) { position_ = v; }),
       FormStyle([this] { return formStyle_; }, [this](const TFormStyle& v) { SetFormStyle(v); }),
-      WindowState([this] { return windowState_; }, [this](const TWindowState& v) { windowState_ = v; if (visible_) ShowState(); }),
+      WindowState([this] { return ShownState(); }, [this](const TWindowState& v) { windowState_ = v; if (visible_) ShowState(); }),
       Menu([this] { return menu_; }, [this](TMainMenu* const& v) { menu_ = v; MenuChanged(); }),
       WindowMenu([this] { return windowMenu_; }, [this](TMenuItem* const& v) { windowMenu_ = v; MenuChanged(); }),
       ModalResult([this] { return modalResult_; }, [this](const TModalResult& v) { SetModal(v); }),
@@ -191,8 +195,12 @@ TForm::~TForm()
     auto& all = AllForms();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (TForm* f : all) {
-        if (f->mdiParent_ == this)
+        if (f->mdiParent_ == this) {
+            // A child that outlives its frame keeps its widget (the MDI area frees
+            // what it holds): it stays a hidden window of its own.
+            f->DropSubWindow();
             f->mdiParent_ = nullptr;
+        }
         if (f->lastActiveChild_ == this)
             f->lastActiveChild_ = nullptr;
     }
@@ -204,15 +212,20 @@ TForm::~TForm()
     d_->top->Detach();
     d_->client->Detach();
     delete Constraints;
-    if (d_->sub) {
-        // The frame around the child goes now (~TControl frees only the widget
-        // inside it), else the frame would stay behind, empty, in the MDI area.
-        QMdiSubWindow* s = d_->sub;
-        s->setWidget(nullptr);
-        delete s;
-    }
+    // The frame around a child goes now (~TControl frees only the widget inside
+    // it), else the frame would stay behind, empty, in the MDI area.
+    DropSubWindow();
     delete d_;
     d_ = nullptr;
+}
+
+void TForm::DropSubWindow()
+{
+    if (QMdiSubWindow* s = d_->sub) {
+        s->setWidget(nullptr);
+        d_->sub = nullptr;
+        delete s;
+    }
 }
 
 QWidget* TForm::OuterWidget() const
@@ -261,6 +274,13 @@ void TForm::PlaceWidget()
         if (minW > 0 || minH > 0)
             d_->sub->setMinimumSize(minW, minH);
         d_->sub->setGeometry(left_, top_, std::max(1, width_), std::max(1, height_));
+        // Hidden, the sub-window would size the form only when shown: the
+        // client size must be known now.
+        if (QLayout* l = d_->sub->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        LayoutFrame();
         return;
     }
     int menu = d_->menuBar ? kMenuBar : 0;
@@ -327,27 +347,48 @@ void TForm::WindowResized()
     }
 }
 
+// The frame and title bar buttons the border style and icons ask for.
+static Qt::WindowFlags FrameFlags(TBorderStyle style, const TBorderIcons& icons)
+{
+    if (style == bsNone)
+        return Qt::FramelessWindowHint;
+    Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons.Contains(biSystemMenu))
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons.Contains(biMinimize))
+        f |= Qt::WindowMinimizeButtonHint;
+    if (icons.Contains(biMaximize) && (style == bsSizeable || style == bsSingle))
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
+// An MDI child's title bar offers what a top-level's would.
+void TForm::ApplySubStyle()
+{
+    const Qt::WindowFlags f = Qt::SubWindow | FrameFlags(borderStyle_, borderIcons_);
+    if (d_->sub->windowFlags() == f)
+        return;
+    bool shown = d_->sub->isVisible();
+    d_->sub->setWindowFlags(f);
+    if (shown)
+        d_->sub->show();
+}
+
 void TForm::ApplyStyle()
 {
     QWidget* t = d_->top;
-    if (!t || !t->isWindow() || d_->sub)
+    if (d_->sub) {
+        ApplySubStyle();
+        return;
+    }
+    if (!t || !t->isWindow())
         return;
     Qt::WindowFlags f = Qt::Window;
     if (borderStyle_ == bsDialog)
         f = Qt::Dialog;
     else if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
         f = Qt::Tool;
-    if (borderStyle_ == bsNone) {
-        f |= Qt::FramelessWindowHint;
-    } else {
-        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (borderIcons_.Contains(biSystemMenu))
-            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (borderIcons_.Contains(biMinimize))
-            f |= Qt::WindowMinimizeButtonHint;
-        if (borderIcons_.Contains(biMaximize) && (borderStyle_ == bsSizeable || borderStyle_ == bsSingle))
-            f |= Qt::WindowMaximizeButtonHint;
-    }
+    f |= FrameFlags(borderStyle_, borderIcons_);
     if (formStyle_ == fsStayOnTop)
         f |= Qt::WindowStaysOnTopHint;
     bool shown = t->isVisible();
@@ -397,10 +438,14 @@ void TForm::SetFormStyle(TFormStyle s)
         d_->sub->setAttribute(Qt::WA_DeleteOnClose, false);
         d_->sub->setProperty("kvrControl", QVariant());
         d_->sub->hide();
+        ApplySubStyle();
         PlaceWidget();
-        d_->top->show();
-        if (wasVisible)
+        // Showing the widget shows its sub-window, and the MDI area would then
+        // activate it before it has its size: that waits until the form shows.
+        if (wasVisible) {
+            d_->top->show();
             d_->sub->show();
+        }
     } else {
         ApplyStyle();
     }
@@ -488,10 +533,22 @@ void TForm::PlaceOnShow()
             area = s->availableGeometry();
     }
     if (!area.isNull() && position_ != poDesigned && position_ != poDefault) {
-        left_ = area.x() + (area.width() - width_) / 2;
-        top_ = area.y() + (area.height() - height_) / 2;
+        // Never above or left of the area: the title bar stays within reach.
+        left_ = std::max(area.x(), area.x() + (area.width() - width_) / 2);
+        top_ = std::max(area.y(), area.y() + (area.height() - height_) / 2);
         PlaceWidget();
     }
+}
+
+// What the window shows: the user and the MDI area change it too.
+TWindowState TForm::ShownState() const
+{
+    QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
+    if (!visible_ || !w->isVisible() || (!d_->sub && !w->isWindow()))
+        return windowState_;
+    if (w->isMinimized())
+        return wsMinimized;
+    return w->isMaximized() ? wsMaximized : wsNormal;
 }
 
 void TForm::ShowState()
@@ -508,11 +565,19 @@ void TForm::SetVisibleState(bool on)
 {
     QWidget* w = d_->sub ? static_cast<QWidget*>(d_->sub) : d_->top;
     if (on) {
+        // A new child opens maximised when the active one is, as the platform's MDI
+        // does; one without a maximise box could not be restored, so it opens as made.
+        if (d_->sub && !shownOnce_ && windowState_ == wsNormal && (d_->sub->windowFlags() & Qt::WindowMaximizeButtonHint))
+            if (TForm* active = mdiParent_->ActiveMDIChild; active && active != this && active->d_->sub &&
+                                                              active->d_->sub->isMaximized())
+                windowState_ = wsMaximized;
         PlaceOnShow();
         if (OnShow)
             TApplication::Guard([this] { OnShow(this); });
         if (!visible_)   // OnShow hid it again
             return;
+        if (d_->sub)
+            d_->top->show();
         ShowState();
         w->raise();
         if (d_->sub) {
@@ -932,9 +997,25 @@ void TApplication::BringToFront()
 
 namespace {
 
+// A window of the program kept above the others (a wait window, say) is shown.
+bool StayOnTopShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 int RealMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
 {
     QMessageBox box;
+    // A message always comes to the front, above the program's wait windows too.
+    if ((flags & MB_TOPMOST) || StayOnTopShown())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.setWindowTitle(QStr(caption));
     box.setText(QStr(text));
     switch (flags & 0xF0) {

@@ -153,6 +153,9 @@ private:
     void ApplyCloseAction(TCloseAction a);
     void SetFormStyle(TFormStyle s);
     void ShowState();
+    TWindowState ShownState() const;
+    void ApplySubStyle();
+    void DropSubWindow();
     void HookWindowMenu();
     void BuildWindowList();
     void DropWindowList();

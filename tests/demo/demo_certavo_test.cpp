@@ -80,7 +80,8 @@ void Tomas_Del_Ramal(TVentanaMedidas* v, const std::string& log, int b, const st
                      const std::string& peor)
 {
     const std::string ramal = std::to_string(b);
-    ASSERT_TRUE(wizardtest::Elegir(v, wizardtest::Nodo(v, log), "Medidas de las tomas correspondientes al ramal " + ramal));
+    ASSERT_TRUE(
+        wizardtest::Elegir(v, wizardtest::Nodo(v, log), "Medidas de las tomas correspondientes al ramal " + ramal));
     TTreeNode* m = wizardtest::Nodo(v, log, mejor);
     TTreeNode* p = wizardtest::Nodo(v, log, peor);
     ASSERT_TRUE(m && p);

@@ -55,11 +55,12 @@ public:
     ~Trazeo_Instalado()
     {
         delete principal;
-        for (TForm** f : {reinterpret_cast<TForm**>(&VentanaNombre), reinterpret_cast<TForm**>(&VentanaDescargaGraficas),
-                          reinterpret_cast<TForm**>(&HVentanaEspera)}) {
-            delete *f;
-            *f = nullptr;
-        }
+        delete VentanaNombre;
+        VentanaNombre = nullptr;
+        delete VentanaDescargaGraficas;
+        VentanaDescargaGraficas = nullptr;
+        delete HVentanaEspera;
+        HVentanaEspera = nullptr;
         Liberar_Documento(Descarga);
         Descarga = nullptr;
         Application->ProcessMessages();
@@ -74,7 +75,8 @@ public:
 std::set<std::string> Graficas_Demo()
 {
     std::set<std::string> s;
-    for (const Grafica_Fixture& g : Cargar_Fixture_Graficas(Fuente("tests/fixtures/demo/edificio_graficas.txt")).Graficas)
+    const Graficas_Fixture f = Cargar_Fixture_Graficas(Fuente("tests/fixtures/demo/edificio_graficas.txt"));
+    for (const Grafica_Fixture& g : f.Graficas)
         s.insert(g.Log + "/" + g.Nombre);
     return s;
 }
@@ -92,7 +94,8 @@ std::set<std::string> Mostrar_Todas(TMDIChild* h, const std::string& prefijo)
             const std::string nombre = ToUtf8(log->Text) + "/" + ToUtf8(g->Text);
             EXPECT_EQ(h->GraficaActual, SeleccionarGrafica(h->Documento, log->Text, g->Text)) << nombre;
             vistas.insert(nombre);
-            EXPECT_TRUE(GrabToPng(h, (dir / (prefijo + "_" + ToUtf8(log->Text) + "_" + ToUtf8(g->Text) + ".png")).string()));
+            const std::string png = prefijo + "_" + ToUtf8(log->Text) + "_" + ToUtf8(g->Text) + ".png";
+            EXPECT_TRUE(GrabToPng(h, (dir / png).string()));
         }
     return vistas;
 }

@@ -142,10 +142,11 @@ TEST(ExportarExcel, CincoGraficasElegidasEnOrdenConSusHojasYGraficos)
     const QJsonObject hold = x["cells"]["LOG1_AB2"].toObject();
     EXPECT_EQ(hold["B151"].toArray()[1].toInt(), 33);
     EXPECT_EQ(hold["C151"].toArray()[1].toInt(), 64);
-    EXPECT_EQ(hold["A1"].toArray()[0].toString(), "str");
+    EXPECT_EQ(hold["A1"].toArray()[0].toString(), "int") << "a frequency text is a number in Excel";
     EXPECT_EQ(hold["B512"].toArray()[0].toString(), "int");
     EXPECT_EQ(hold["D1"].toArray()[1].toDouble(), 446);
-    EXPECT_EQ(hold["A1"].toArray()[1].toString(), "446.00");
+    EXPECT_EQ(hold["A1"].toArray()[1].toDouble(), 446);
+    EXPECT_EQ(hold["A1"].toArray()[2].toString(), "0.00") << "shown as the text was written";
     EXPECT_TRUE(hold.contains("D256") && hold.contains("D511") && hold.contains("C512"));
     const QJsonObject sin = x["cells"]["LOG1_oculta"].toObject();
     EXPECT_FALSE(sin.contains("C1"));
@@ -179,9 +180,10 @@ TEST(ExportarExcel, PuntosFueraDeLaBandaValenCero)
     ASSERT_EQ(e.Exportar(doc.doc).Fin, Fin_Exportacion::Exportado);
     const QJsonObject x = officetest::ReadWithPython("read_xlsx.py", e.fichero).object();
     const QJsonObject c = x["cells"]["L_ancha"].toObject();
-    EXPECT_EQ(c["A1"].toArray()[1].toString(), "0");
+    EXPECT_EQ(c["A1"].toArray()[1].toDouble(), 0);
+    EXPECT_EQ(c["A1"].toArray()[2].toString(), "General") << "the text \"0\", no decimals";
     EXPECT_EQ(c["D1"].toArray()[1].toDouble(), 0);
-    EXPECT_NE(c["A512"].toArray()[1].toString(), "0");
+    EXPECT_NE(c["A512"].toArray()[1].toDouble(), 0);
     EXPECT_GT(c["D511"].toArray()[1].toDouble(), 50);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QImage>
 #include <filesystem>
 #include <memory>
@@ -284,4 +286,37 @@ TEST(GraficoExcel, HojaDeGraficoParaVerla)
     const std::string texto = officetest::PdfText(pdf);
     EXPECT_NE(texto.find("V/A: 65.0 dB"), std::string::npos);
     EXPECT_NE(texto.find("Empresa 3"), std::string::npos);
+
+    // What the spreadsheet draws stays clear of the information band over the
+    // chart (from 480 of the page's 595 points): the lowest level of the value
+    // axis and the frequency labels of the category axis.
+    const std::string cajas =
+        officetest::RunTool({"pdftotext", "-f", "1", "-l", "1", "-bbox", pdf.string(), "-"}).out;
+    const std::regex palabra("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    double alto = 0;
+    std::smatch m;
+    if (std::regex_search(cajas, m, std::regex("<page width=\"[0-9.]+\" height=\"([0-9.]+)\"")))
+        alto = std::stod(m[1]);
+    ASSERT_GT(alto, 0) << cajas.substr(0, 400);
+    const double banda = 480 * alto / 595;
+    bool nivel20 = false;
+    int frecuencias = 0;
+    for (auto it = std::sregex_iterator(cajas.begin(), cajas.end(), palabra); it != std::sregex_iterator(); ++it) {
+        const std::smatch& w = *it;
+        const double x = std::stod(w[1]), abajo = std::stod(w[3]);
+        const std::string t = w[4];
+        if (t == "20" && x < 60) {
+            nivel20 = true;
+            EXPECT_LT(abajo + 10, banda) << "the value axis's lowest label is clear of the band";
+        }
+        // The band's own texts name frequencies too: only those above it count.
+        // The spreadsheet writes numbers in the user's language: 446,00 in Spanish.
+        if ((t.rfind("446.00", 0) == 0 || t.rfind("446,00", 0) == 0) && abajo < banda)
+            ++frecuencias;
+    }
+    EXPECT_TRUE(nivel20) << cajas;
+    EXPECT_GE(frecuencias, 1) << "frequency labels under the plot";
+    // The page for a person to look at.
+    officetest::RunTool({"pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf.string(),
+                         (kvrtest::OutputDir("graphoutput") / "grafico_excel_libreoffice").string()});
 }

@@ -66,6 +66,21 @@ TEST_F(EjecucionInforme, WritesTheReportAndShowsIt)
     EXPECT_EQ(guardar.Filter, "Documento Word (*.docx)|*.DOCX");
 }
 
+TEST_F(EjecucionInforme, WithoutAProgramToShowItTheUserIsToldTheReportIsSaved)
+{
+    opciones.Mostrar = [this](const std::string& p) {
+        mostrados.push_back(p);
+        return false;
+    };
+    vcltest::DialogScript script;
+    script.SaveFile(Destino()).Message(kGenerado, Application->Title, IDOK);
+    script.MessageContaining("no hay ningún programa instalado que pueda abrirlo", IDOK);
+    Generar(Completo(0, true, 2));
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(fs::exists(Destino()));
+    EXPECT_EQ(mostrados, std::vector<std::string>{Destino()});
+}
+
 TEST_F(EjecucionInforme, CancelDoesNothing)
 {
     vcltest::DialogScript script;

@@ -7,7 +7,10 @@
 #include "common/arranque.h"
 #include "common/rutas.h"
 #include "common/splash.h"
+#include "emulator/datalog_fixture.h"
+#include "emulator/meter_emulator.h"
 #include "ictreport/ventana_informe.h"
+#include "meter/protocolo.h"
 #include "ictwizard/arranque.h"
 #include "ictwizard/principal.h"
 #include "ictwizard/ramales.h"
@@ -55,12 +58,15 @@ public:
 };
 
 // The node of the LOG (or else one of its outlets) whose tree menu offers the command; chooses it.
-bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& orden)
+// The first node of the LOG (of its outlet `toma`, when given) whose menu holds `orden`.
+bool Elegir(TVentanaMedidas* v, const std::string& log, const std::string& toma, const std::string& orden)
 {
     for (int i = 0; i < v->ListaRegistros->Items->Count; ++i) {
         TTreeNode* n = v->ListaRegistros->Items->Item(i);
         TTreeNode* raiz = n->Level == 0 ? n : n->Parent();
         if (!raiz || ToUtf8(raiz->Text).rfind(log, 0) != 0)
+            continue;
+        if (!toma.empty() && (n == raiz || ToUtf8(n->Text) != toma))
             continue;
         n->Selected = true;
         v->ListaRegistrosMouseDown(v->ListaRegistros, mbRight, {}, -100, -100);
@@ -141,25 +147,29 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
     Pestanas(r, v, "paso1");
     // The wizard's steps as the installer takes them: a LOG tagged from the
     // tree's menu, then "Siguiente".
-    const std::pair<const char*, const char*> pasos[] = {{"CABECERA ENTRADA", "Entrada amplificadores"},
-                                                         {"CABECERA SALIDA", "Salida amplificadores"},
-                                                         {"RAMAL1", "Medidas de las tomas correspondientes al ramal 1"}};
+    const struct {
+        const char *log, *toma, *orden;
+    } pasos[] = {{"CABECERA", "ENTR", "Entrada amplificadores"},
+                 {"CABECERA", "SALI", "Salida amplificadores"},
+                 {"RAMAL1", "", "Medidas de las tomas correspondientes al ramal 1"}};
     int n = 2;
-    for (const auto& [log, orden] : pasos) {
+    for (const auto& [log, toma, orden] : pasos) {
         v->BotonSiguiente->Click();
         Application->ProcessMessages();
         const std::string paso = "paso" + std::to_string(n++);
         r.Revisar(v, paso);
-        EXPECT_TRUE(Elegir(v, log, orden)) << paso << ": " << orden;
+        EXPECT_TRUE(Elegir(v, log, toma, orden)) << paso << ": " << orden;
         r.Revisar(v, paso + "_elegido");
     }
     Pestanas(r, v, "paso_final");
-    r.Revisar(VentanaMacros, "selector_logs");
     r.Revisar(VentanaEspera, "espera");
-    {
+    for (bool imprimiendo : {false, true}) {
+        // As the report commands set it up: one line for making, one for printing.
         auto* informe = new TVentanaInforme(p);
         informe->Caption = "Generando informe Word®...";
-        r.Revisar(informe, "informe_word");
+        informe->Label1->Visible = !imprimiendo;
+        informe->Label3->Visible = imprimiendo;
+        r.Revisar(informe, imprimiendo ? "informe_word_imprimiendo" : "informe_word");
         delete informe;
     }
     {
@@ -179,4 +189,43 @@ TEST(CertavoInstalado, EveryWindowShowsItsTexts)
     VentanaConexion->Close();
     EXPECT_GE(r.Formas_Revisadas(), 12);
     EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
+}
+
+// "Descargar DATALOGs" from the emulated meter on the shipped port: the LOG
+// picker with the meter's LOGs, then the measurement window with the one chosen.
+TEST(CertavoInstalado, TheDownloadWindowsShowTheirTexts)
+{
+    kvremu::MeterEmulator emu;
+    emu.SetPaced(false);
+    emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(std::string(KVR_SOURCE_DIR) +
+                                                           "/tests/fixtures/datalog/tres_logs.txt")));
+    ASSERT_TRUE(emu.Start());
+    setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
+    {
+        Revisor r("certavo_descarga");
+        CertavoInstalado c(r);
+        VentanaPrincipal->Show();
+        Application->ProcessMessages();
+        {
+            vcltest::DialogScript script;
+            script.Form("", [](TForm*) { return mrOk; });
+            VentanaPrincipal->ToolButton1Click(nullptr);
+        }
+        TVentanaMedidas* v = VentanaMedidas;
+        ASSERT_NE(v, nullptr);
+        v->BitBtn1Click(nullptr);
+        Application->ProcessMessages();
+        EXPECT_TRUE(VentanaMacros->Visible);
+        EXPECT_GT(VentanaMacros->ListView1->Items->Count, 0);
+        r.Revisar(VentanaMacros, "selector_logs");
+        VentanaMacros->FormActivate(nullptr);
+        VentanaMacros->ListView1->Items->Item(0)->Selected = true;
+        VentanaMacros->BotonDescargar->Click();
+        Application->ProcessMessages();
+        r.Revisar(v, "medidas_descargadas");
+        EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
+    }
+    Desconectar_Medidor();
+    emu.Stop();
+    unsetenv("KVR_COM1");
 }

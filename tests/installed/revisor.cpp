@@ -138,7 +138,17 @@ SuiteInstalada::SuiteInstalada()
     raiz_ = fs::path(plantilla) / "suite";
     if (!fs::exists(Instalada() / "Comun" / "idiomaComun.ini"))
         throw std::runtime_error("no installed suite in " + Instalada().string());
-    fs::copy(Instalada(), raiz_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // The files as installed; the programs themselves (large, never written) by a link.
+    fs::create_directories(raiz_);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(Instalada())) {
+        const fs::path destino = raiz_ / fs::relative(e.path(), Instalada());
+        if (e.is_directory())
+            fs::create_directories(destino);
+        else if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+            fs::create_symlink(e.path(), destino);
+        else
+            fs::copy_file(e.path(), destino);
+    }
     // Window titles and port locks of this test stay its own.
     fs::create_directories(raiz_.parent_path() / "run");
     fs::permissions(raiz_.parent_path() / "run", fs::perms::owner_all);

@@ -14,7 +14,10 @@
 #include "common/configuracion.h"
 #include "common/rutas.h"
 #include "common/splash.h"
+#include "emulator/graph_fixture.h"
+#include "emulator/meter_emulator.h"
 #include "graphdata/decodificador.h"
+#include "graphdata/descarga.h"
 #include "graphdata/documento.h"
 #include "graphdata/ventana_descarga.h"
 #include "graphoutput/dialogos_excel.h"
@@ -28,6 +31,7 @@
 #include "graphviewer/nombre.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/inifile.h"
+#include "platform/win/sys.h"
 #include "tables/tablas_referencia.h"
 #include "tests/installed/revisor.h"
 #include "tests/support/test_support.h"
@@ -309,4 +313,58 @@ TEST(TrazeoInstalado, TheWorkbookChannelBoxNamesPlanAndChannel)
     std::istringstream lineas(texto);
     for (std::string l; std::getline(lineas, l);)
         EXPECT_NE(l.rfind(":", 0), 0u) << "a line without its label: " << l;
+}
+
+// A download from the meter as a first-time user meets it: the connection
+// notice, the wait window while the meter answers, the meter's TZEOs, and the
+// new graph window.
+TEST(TrazeoInstalado, TheDownloadWindowsShowTheirTexts)
+{
+    kvremu::MeterEmulator emu;
+    const Graficas_Fixture f =
+        Leer_Fixture_Graficas(kvrtest::ReadFile(fs::path(KVR_SOURCE_DIR) / "tests/fixtures/trazeo/tres_registros.txt"));
+    emu.LoadBank(Banco_Graficas, Imagen_Banco28(f));
+    emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(f));
+    emu.SetPaced(false);
+    ASSERT_TRUE(emu.Start());
+    // The shipped settings name COM1.
+    setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
+    Revisor r("trazeo_descarga");
+    {
+        TrazeoInstalado tz;
+        bool esperaVista = false;
+        vcltest::DialogScript script;
+        // A first start shows the connection notice beside the main window.
+        EXPECT_TRUE(VentanaAviso->Visible);
+        r.Revisar(VentanaAviso, "aviso_conexion_inicio", {"AVISOTZ-CAPTION"});
+        VentanaAviso->Close();
+        script.Form("", [&](TForm* f) {
+            if (HVentanaEspera->Visible) {
+                esperaVista = true;
+                r.Revisar(HVentanaEspera, "espera", {"ESPERA-CAPTION"});
+            }
+            r.Revisar(f, "tzeos_medidor", {"VENTANATZEOS-CAPTION"});
+            VentanaDescargaGraficas->CheckBox1->Checked = true;
+            r.Revisar(f, "tzeos_medidor_todo", {"VENTANATZEOS-CAPTION"});
+            VentanaDescargaGraficas->BotonDescargarClick(nullptr);
+            return mrNone;
+        });
+        MainForm->ToolButton_DescargarClick(nullptr);
+        // The link runs on the program's timer: let it, within a bound.
+        for (int i = 0; i < 1000 && (!script.Done() || Descargando || !MainForm->Hija_Activa()); ++i) {
+            Application->ProcessMessages();
+            Sleep(10);
+        }
+        EXPECT_TRUE(script.Done());
+        ASSERT_NE(MainForm->Hija_Activa(), nullptr);
+        r.Revisar(MainForm->Hija_Activa(), "grafica_descargada", {"HIJA-CAPTION", "HIJA-GRAFICA"});
+        if (!esperaVista)
+            r.Revisar(HVentanaEspera, "espera", {"ESPERA-CAPTION"});
+        // Quitting asks to keep what was downloaded; the answer here is No.
+        Liberar_Documento(Descarga);
+        Descarga = nullptr;
+    }
+    emu.Stop();
+    unsetenv("KVR_COM1");
+    EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "meter/registro.h"
 
@@ -63,4 +64,36 @@ TEST(Registro, DateAndTimeRanges)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(c.valido(c.bcd), c.esperado) << int(c.bcd);
+}
+
+TEST(Registro, SlotsCostWhatIsWritten)
+{
+    Registro r;
+    EXPECT_EQ(r.Medidas.Reservadas(), 0);
+    const Registro& leido = r;
+    EXPECT_EQ(leido.Medidas[250].Valor, 0); // read, not made
+    EXPECT_EQ(r.Medidas.Reservadas(), 0);
+
+    Medida_Medidor& primera = r.Medidas[0];
+    primera.Valor = 7;
+    r.Medidas[9].Valor = 9;
+    EXPECT_EQ(r.Medidas.Reservadas(), 16);
+    // A slot far on makes the ones before it; earlier references stay good.
+    r.Medidas[254].Valor = 254;
+    EXPECT_EQ(r.Medidas.Reservadas(), 256);
+    EXPECT_EQ(&primera, &r.Medidas[0]);
+    EXPECT_EQ(primera.Valor, 7);
+    EXPECT_EQ(r.Medidas[100].Valor, 0);
+
+    Registro copia = r;
+    copia.Medidas[9].Valor = 90;
+    EXPECT_EQ(copia.Medidas.Reservadas(), 256);
+    EXPECT_EQ(r.Medidas[9].Valor, 9);
+    EXPECT_EQ(copia.Medidas[254].Valor, 254);
+    copia = Registro();
+    EXPECT_EQ(copia.Medidas.Reservadas(), 0);
+
+    EXPECT_THROW(r.Medidas[400], std::out_of_range);
+    EXPECT_THROW(r.Medidas[-1], std::out_of_range);
+    EXPECT_EQ(leido.Medidas[400].Valor, 0);
 }

@@ -359,9 +359,13 @@ TEST(Excel, ColumnWritesKeepNumbersAsNumbers)
     EXPECT_EQ(cell("B1")[1].toInt(), -90);
     EXPECT_EQ(cell("B512")[1].toInt(), -90 + (511 * 37) % 40);
     EXPECT_EQ(cell("C512")[1].toInt(), -90 + (511 * 37) % 40 + 5);
-    EXPECT_EQ(cell("A1")[0].toString(), "str");
-    EXPECT_EQ(cell("A1")[1].toString(), "0");
-    EXPECT_EQ(cell("A512")[1].toString(), "597.75");
+    // Frequency texts are taken as Excel takes them: numbers, shown as written.
+    EXPECT_EQ(cell("A1")[0].toString(), "int");
+    EXPECT_EQ(cell("A1")[1].toInt(), 0);
+    EXPECT_EQ(cell("A1")[2].toString(), "General");
+    EXPECT_EQ(cell("A512")[0].toString(), "float");
+    EXPECT_EQ(cell("A512")[1].toDouble(), 597.75);
+    EXPECT_EQ(cell("A512")[2].toString(), "0.00");
     EXPECT_EQ(cell("D256")[1].toDouble(), 534.0);
     EXPECT_EQ(cell("D511")[1].toDouble(), 597.75);
     EXPECT_EQ(cell("E2")[1].toString().toStdString(), U8(u8"Analógico"));
@@ -379,7 +383,9 @@ TEST(Excel, ThePlotAreaIsPlacedAsFarAsTheChartAllowsAndItsInsideIsWhatIsDrawn)
     EXPECT_DOUBLE_EQ(pa.Left(), 22);
     EXPECT_LE(pa.Top() + pa.Height(), ch.ChartHeight());
     EXPECT_GE(pa.Top(), 47.5); // below the header frames
-    EXPECT_LE(pa.InsideTop() + pa.InsideHeight(), 480); // above the information band
+    // The value labels at the bottom line and the category labels under it stay
+    // above the information band, which lies over the chart.
+    EXPECT_LE(pa.InsideTop() + pa.InsideHeight() + 14, 480);
     EXPECT_GT(pa.InsideLeft(), pa.Left());
     EXPECT_LT(pa.InsideLeft() + pa.InsideWidth(), pa.Left() + pa.Width());
 
@@ -415,7 +421,10 @@ TEST(Excel, TheChartXmlHoldsSeriesMarkersAxesTitleAndShapes)
     EXPECT_STREQ(ser(1).select_node("c:tx/c:v").node().text().get(), "Hold");
     EXPECT_STREQ(ser(0).select_node("c:spPr/a:ln/a:solidFill/a:srgbClr").node().attribute("val").value(), "000080");
     EXPECT_STREQ(ser(1).select_node("c:spPr/a:ln/a:solidFill/a:srgbClr").node().attribute("val").value(), "FF00FF");
-    EXPECT_STREQ(ser(0).select_node("c:cat/c:strRef/c:f").node().text().get(), "'LOG1_AB2'!$A$1:$A$511");
+    // The frequencies are numbers: the categories are cached as numbers in their format.
+    EXPECT_STREQ(ser(0).select_node("c:cat/c:numRef/c:f").node().text().get(), "'LOG1_AB2'!$A$1:$A$511");
+    EXPECT_STREQ(ser(0).select_node("c:cat/c:numRef/c:numCache/c:formatCode").node().text().get(), "0.00");
+    EXPECT_STREQ(ser(0).select_node("c:cat/c:numRef/c:numCache/c:pt[@idx='510']/c:v").node().text().get(), "597.5");
     EXPECT_STREQ(ser(0).select_node("c:val/c:numRef/c:f").node().text().get(), "'LOG1_AB2'!$B$1:$B$511");
     EXPECT_STREQ(ser(1).select_node("c:val/c:numRef/c:f").node().text().get(), "'LOG1_AB2'!$C$1:$C$511");
     EXPECT_STREQ(ser(0).select_node("c:marker/c:symbol").node().attribute("val").value(), "none");
@@ -549,4 +558,58 @@ TEST(Excel, AnExportedWorkbookConvertsToPdf)
     ASSERT_FALSE(pdf.empty()) << err;
     std::string text = officetest::PdfText(pdf);
     EXPECT_NE(text.find("LOG LOG1"), std::string::npos);
+}
+
+TEST(Excel, NumbersAreWrittenAsExcelKeepsThem)
+{
+    // A text is a number when it reads as one, with the decimals it shows.
+    struct Case { const char* text; bool number; double value; int decimals; };
+    const Case cases[] = {
+        {"446.00", true, 446, 2}, {"0", true, 0, 0}, {"-3.5", true, -3.5, 1}, {"+7", true, 7, 0},
+        {".25", true, 0.25, 2}, {"12.", true, 12, 0}, {"", false, 0, 0}, {"-", false, 0, 0},
+        {"1e5", false, 0, 0}, {" 1", false, 0, 0}, {"1.2.3", false, 0, 0}, {"450 MHz", false, 0, 0},
+        {"1,5", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        int d = -1;
+        EXPECT_EQ(ReadsAsNumber(c.text, v, d), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(d, c.decimals) << c.text;
+        }
+    }
+
+    // Each number as the shortest text with Excel's fifteen-digit value: the
+    // tenth that 9664 * 0.1 stands for, not its binary noise.
+    kvrtest::TempDir tmp;
+    ExcelWorkbook book;
+    ExcelWorksheet& ws = book.Worksheets(1);
+    const std::pair<double, const char*> numbers[] = {
+        {9664 * 0.1, "966.4"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {-454, "-454"},
+        {1e300, "1e+300"}, {123456789012345.0, "123456789012345"}, {0.0, "0"}};
+    int row = 1;
+    for (auto [v, text] : numbers)
+        ws.Cells(row++, 4).SetValue(v);
+    ws.Cells(row, 1).SetValue("446.10");
+    fs::path out = tmp / "Numeros.xlsx";
+    book.SaveAs(out.string());
+    pugi::xml_document sheet;
+    officetest::LoadPart(sheet, out, "xl/worksheets/sheet1.xml");
+    row = 1;
+    for (auto [v, text] : numbers) {
+        std::string ref = "D" + std::to_string(row++);
+        auto c = sheet.select_node(("//*[local-name()='c'][@r='" + ref + "']").c_str()).node();
+        EXPECT_STREQ(c.child_value("v"), text) << v;
+        EXPECT_FALSE(c.attribute("t")) << "a number cell";
+    }
+    auto a = sheet.select_node(("//*[local-name()='c'][@r='A" + std::to_string(row) + "']").c_str()).node();
+    EXPECT_STREQ(a.child_value("v"), "446.1");
+    pugi::xml_document styles;
+    officetest::LoadPart(styles, out, "xl/styles.xml");
+    const int style = a.attribute("s").as_int();
+    auto xf = styles.select_nodes("//*[local-name()='cellXfs']/*[local-name()='xf']")[std::size_t(style)].node();
+    auto fmt = styles.select_node(("//*[local-name()='numFmt'][@numFmtId='" +
+                                   std::string(xf.attribute("numFmtId").value()) + "']").c_str()).node();
+    EXPECT_STREQ(fmt.attribute("formatCode").value(), "0.00") << "shown with the text's two decimals";
 }

@@ -1,10 +1,18 @@
 #!/usr/bin/python3
-"""Reads an .xlsx with openpyxl and prints sheets, the active sheet, cells and
-what openpyxl's own chart reader makes of each chart sheet, as JSON."""
+"""Reads an .xlsx with openpyxl and prints sheets, the active sheet, cells (type,
+value, number format) and what openpyxl's own chart reader makes of each chart
+sheet, as JSON."""
 import json
 import sys
 
 import openpyxl
+
+
+def categories(cat):
+    if cat is None:
+        return None
+    ref = cat.strRef if cat.strRef is not None else cat.numRef
+    return ref.f if ref is not None else None
 
 
 def chart_of(cs):
@@ -16,7 +24,9 @@ def chart_of(cs):
         series.append({
             "name": s.tx.v if s.tx is not None else None,
             "values": s.val.numRef.f,
-            "categories": s.cat.strRef.f if s.cat is not None and s.cat.strRef is not None else None,
+            "categories": categories(s.cat),
+            "category_format": s.cat.numRef.numCache.formatCode
+            if s.cat is not None and s.cat.numRef is not None and s.cat.numRef.numCache is not None else None,
             "points": [[p.idx, p.marker.symbol, p.marker.size] for p in s.dPt],
         })
     ml = c.layout.manualLayout if c.layout is not None else None
@@ -44,6 +54,6 @@ for name in wb.sheetnames:
     for row in ws.iter_rows():
         for c in row:
             if c.value is not None:
-                cells[c.coordinate] = [type(c.value).__name__, c.value]
+                cells[c.coordinate] = [type(c.value).__name__, c.value, c.number_format]
     out["cells"][name] = cells
 print(json.dumps(out, ensure_ascii=False))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -75,6 +76,34 @@ TEST(Gauge, PercentIsClampedAndEmptyRangesShowNothing)
     g.Progress = 10;
     g.AddProgress(5);
     EXPECT_EQ(int(g.Progress), 15);
+}
+
+TEST(Gauge, RepaintsOnlyWhenWhatItShowsChanges)
+{
+    // A download steps its gauge 400 times: only the 100 changes of its percentage draw.
+    TForm f(nullptr);
+    auto* g = new TCGauge(&f);
+    g->SetBounds(10, 10, 233, 25);
+    g->MaxValue = 400;
+    f.Show();
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    g->Widget()->installEventFilter(&counter);
+    for (int i = 1; i <= 400; ++i) {
+        g->Progress = i;
+        if (i % 4 == 0)
+            EXPECT_EQ(counter.paints, i / 4) << "at " << i;
+    }
+    g->Progress = 400;
+    EXPECT_EQ(counter.paints, 100) << "the same value again";
+    g->Widget()->removeEventFilter(&counter);
 }
 
 TEST(ImageList, PicturesByIndex)

@@ -206,4 +206,24 @@ TEST(WindowList, TheActiveChildIsChecked)
     EXPECT_FALSE(r.Entrada("B")->isChecked());
 }
 
+TEST(WindowList, AChildOutlivingItsFrameKeepsItsWidget)
+{
+    auto* frame = new TForm(Application);
+    frame->FormStyle = fsMDIForm;
+    Application->FormCreated(frame);
+    frame->Show();
+    auto* child = new TForm(Application);
+    TForm* saved = child;
+    // Owned by the application, placed in the frame: the frame goes first.
+    child->FormStyle = fsMDIChild;
+    child->DoCreate();
+    auto* button = new TButton(child);
+    delete frame;
+    Application->ProcessMessages();
+    EXPECT_NE(child->Widget(), nullptr);
+    button->Caption = "Sigue";
+    EXPECT_EQ(int(child->ControlCount()), 1);
+    delete saved;
+}
+
 } // namespace

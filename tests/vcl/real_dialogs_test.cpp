@@ -1,9 +1,11 @@
-// The standard dialogs (message boxes, file dialogs) in the user's language:
-// the tests run under LANG=es_ES.UTF-8, as a Spanish user's desktop does.
+// The real standard dialogs, run headless: in the user's language (the tests
+// run under LANG=es_ES.UTF-8, as a Spanish user's desktop does), and a message
+// above the program's other windows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -50,18 +52,24 @@ class RealDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QLocale().language() != QLocale::Spanish)
-            GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
-        ASSERT_TRUE(vcl::LoadTranslations()) << "Qt's Spanish translations are missing: scripts/setup installs them";
         // A handler that declines lets the real dialog run, headless as it is.
         previous_ = vcl::SetDialogHandler([](const vcl::DialogRequest&, vcl::DialogAnswer&) { return false; });
     }
     void TearDown() override { vcl::SetDialogHandler(std::move(previous_)); }
+    static bool Spanish()
+    {
+        if (QLocale().language() != QLocale::Spanish)
+            return false;
+        EXPECT_TRUE(vcl::LoadTranslations()) << "Qt's Spanish translations are missing: scripts/setup installs them";
+        return true;
+    }
     vcl::DialogHandler previous_;
 };
 
 TEST_F(RealDialogs, AMessageBoxAnswersSiOrNo)
 {
+    if (!Spanish())
+        GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
     QStringList seen;
     WhenModal([&](QDialog* d) {
         seen = ButtonTexts(d);
@@ -79,10 +87,16 @@ TEST_F(RealDialogs, AMessageBoxAnswersSiOrNo)
 
 TEST_F(RealDialogs, TheFileDialogIsInSpanish)
 {
+    if (!Spanish())
+        GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
     kvrtest::TempDir dir;
-    QStringList buttons, labels;
+    QStringList buttons, labels, types;
     WhenModal([&](QDialog* d) {
         buttons = ButtonTexts(d);
+        if (auto* f = qobject_cast<QFileDialog*>(d))
+            if (auto* combo = f->findChild<QComboBox*>("fileTypeCombo"))
+                for (int i = 0; i < combo->count(); ++i)
+                    types << combo->itemText(i);
         for (QLabel* l : d->findChildren<QLabel*>())
             if (l->isVisible() && !l->text().isEmpty())
                 labels << l->text();
@@ -98,7 +112,39 @@ TEST_F(RealDialogs, TheFileDialogIsInSpanish)
     EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();
     EXPECT_FALSE(buttons.contains("Save") || buttons.contains("Cancel")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(labels.contains("Nombre de fichero:")) << labels.join(", ").toStdString();
+    // The filter as the program wrote it, without the case-blind patterns behind it.
+    EXPECT_EQ(types, QStringList{"Documento Word [*.docx]"});
     EXPECT_FALSE(labels.contains("Look in:") || labels.contains("File name:")) << labels.join(", ").toStdString();
+}
+
+TEST_F(RealDialogs, AMessageComesAboveAWaitWindow)
+{
+    TForm espera(nullptr);
+    espera.Caption = "Conectando con el medidor";
+    espera.BorderStyle = bsSingle;
+    espera.BorderIcons = TBorderIcons{};
+    espera.FormStyle = fsStayOnTop;
+    espera.Position = poScreenCenter;
+    espera.Show();
+    Application->ProcessMessages();
+    bool onTop = false, active = false;
+    WhenModal([&](QDialog* d) {
+        onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        active = d->isActiveWindow();
+        d->reject();
+    });
+    Application->MessageBox("Imposible realizar la conexi\xF3n", "Aviso", MB_OK | MB_ICONWARNING);
+    EXPECT_TRUE(onTop) << "a message under a stay-on-top window cannot be seen";
+    EXPECT_TRUE(active);
+    espera.Hide();
+
+    // With no such window the message is an ordinary one.
+    WhenModal([&](QDialog* d) {
+        onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        d->reject();
+    });
+    Application->MessageBox("Otro aviso", "Aviso", MB_OK);
+    EXPECT_FALSE(onTop);
 }
 
 } // namespace

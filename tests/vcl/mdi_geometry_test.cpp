@@ -1,0 +1,166 @@
+// MDI children's size and state: a new child opens maximised when the active
+// one is, keeps its own size for when it is restored, and its controls follow
+// its size as their Align and Anchors say.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/vcl/grab.h"
+#include "platform/vcl/vcl.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Hija : TForm {
+    Hija(TComponent* frame, int cw, int ch, bool maximizable) : TForm(frame)
+    {
+        FormStyle = fsMDIChild;
+        Caption = "Hija";
+        if (!maximizable) {
+            BorderStyle = bsSingle;
+            BorderIcons = TBorderIcons{biSystemMenu, biMinimize};
+        }
+        Position = poMainFormCenter;
+        ClientWidth = cw;
+        ClientHeight = ch;
+        Barra = new TPanel(this);
+        Barra->Align = alTop;
+        Barra->Height = 30;
+        Fijo = new TButton(this);
+        Fijo->SetBounds(10, 40, 80, 25);
+        Esquina = new TButton(this);
+        Esquina->SetBounds(cw - 90, ch - 35, 80, 25);
+        Esquina->Anchors = TAnchors{akRight, akBottom};
+        Ancho = new TEdit(this);
+        Ancho->SetBounds(10, 80, cw - 20, 21);
+        Ancho->Anchors = TAnchors{akLeft, akTop, akRight};
+        Centro = new TLabel(this);
+        Centro->SetBounds(cw / 2 - 20, 120, 40, 13);
+        Centro->Anchors = TAnchors{akTop};
+        DoCreate();
+        Application->ProcessMessages();
+    }
+    TPanel* Barra;
+    TButton *Fijo, *Esquina;
+    TEdit* Ancho;
+    TLabel* Centro;
+};
+
+QMdiSubWindow* Sub(TForm* f) { return static_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); }
+
+class MdiGeometry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new TForm(Application);
+        frame->FormStyle = fsMDIForm;
+        Application->FormCreated(frame);
+        frame->SetBounds(0, 0, 1000, 800);
+        frame->Show();
+        Application->ProcessMessages();
+        area = static_cast<QMdiArea*>(frame->MdiArea())->viewport()->size();
+    }
+    void TearDown() override { delete frame; }
+    TForm* frame = nullptr;
+    QSize area;
+};
+
+TEST_F(MdiGeometry, ANewChildOpensMaximisedWhenTheActiveOneIs)
+{
+    auto* a = new Hija(frame, 400, 300, true);
+    a->WindowState = wsMaximized;
+    Application->ProcessMessages();
+    auto* b = new Hija(frame, 500, 400, true);
+    EXPECT_EQ(static_cast<TForm*>(frame->ActiveMDIChild), b);
+    EXPECT_EQ(TWindowState(b->WindowState), wsMaximized);
+    EXPECT_EQ(Sub(b)->size(), area) << "the whole MDI area, not a default size at its corner";
+    EXPECT_TRUE(GrabToPng(frame, (kvrtest::OutputDir("vcl") / "mdi_nueva_maximizada.png").string()));
+
+    // Restored, each has the size it was made with, centred.
+    b->WindowState = wsNormal;
+    Application->ProcessMessages();
+    EXPECT_EQ(int(b->ClientWidth), 500);
+    EXPECT_EQ(int(b->ClientHeight), 400);
+    EXPECT_EQ(Sub(b)->x(), (area.width() - Sub(b)->width()) / 2);
+    a->SetFocus();
+    a->WindowState = wsNormal;
+    Application->ProcessMessages();
+    EXPECT_EQ(int(a->ClientWidth), 400);
+    EXPECT_EQ(int(a->ClientHeight), 300);
+
+    // Not maximised, the next one opens at its own size.
+    auto* c = new Hija(frame, 300, 200, true);
+    EXPECT_EQ(TWindowState(c->WindowState), wsNormal);
+    EXPECT_EQ(int(c->ClientWidth), 300);
+}
+
+TEST_F(MdiGeometry, ANewChildWithoutAMaximiseBoxOpensAsMade)
+{
+    auto* a = new Hija(frame, 400, 300, true);
+    a->WindowState = wsMaximized;
+    Application->ProcessMessages();
+    // Taller than the area: centred, yet its title bar stays inside it.
+    auto* b = new Hija(frame, 681, 851, false);
+    EXPECT_EQ(static_cast<TForm*>(frame->ActiveMDIChild), b);
+    EXPECT_EQ(TWindowState(b->WindowState), wsNormal);
+    EXPECT_EQ(int(b->ClientWidth), 681);
+    EXPECT_EQ(int(b->ClientHeight), 851);
+    EXPECT_EQ(Sub(b)->y(), 0);
+    EXPECT_EQ(Sub(b)->x(), (area.width() - Sub(b)->width()) / 2);
+}
+
+TEST_F(MdiGeometry, TheTitleBarOffersWhatTheBorderIconsSay)
+{
+    auto* fijo = new Hija(frame, 300, 200, false);
+    auto* libre = new Hija(frame, 300, 200, true);
+    EXPECT_FALSE(Sub(fijo)->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Sub(fijo)->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(Sub(libre)->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(MdiGeometry, ControlsFollowTheirAlignAndAnchorsWhenMaximised)
+{
+    auto* h = new Hija(frame, 400, 300, true);
+    struct Bounds { int l, t, w, hh; };
+    auto of = [](TControl* c) { return Bounds{c->Left, c->Top, c->Width, c->Height}; };
+    // Where the form placed them.
+    const Bounds fijo{10, 40, 80, 25}, esquina{310, 265, 80, 25}, ancho{10, 80, 380, 21}, centro{180, 120, 40, 13};
+    for (auto [c, b] : {std::pair<TControl*, Bounds>{h->Fijo, fijo}, {h->Esquina, esquina}, {h->Ancho, ancho}, {h->Centro, centro}}) {
+        EXPECT_EQ(of(c).l, b.l);
+        EXPECT_EQ(of(c).t, b.t);
+        EXPECT_EQ(of(c).w, b.w);
+    }
+    h->WindowState = wsMaximized;
+    Application->ProcessMessages();
+    const int dw = h->ClientWidth - 400, dh = h->ClientHeight - 300;
+    ASSERT_GT(dw, 100);
+    ASSERT_GT(dh, 100);
+    EXPECT_TRUE(GrabToPng(frame, (kvrtest::OutputDir("vcl") / "mdi_maximizada_anclas.png").string()));
+
+    struct Case { const char* name; TControl* c; Bounds expected; };
+    const Case cases[] = {
+        {"aligned to the top", h->Barra, {0, 0, int(h->ClientWidth), 30}},
+        {"left and top: stays", h->Fijo, fijo},
+        {"right and bottom: moves", h->Esquina, {esquina.l + dw, esquina.t + dh, esquina.w, esquina.hh}},
+        {"left and right: stretches", h->Ancho, {ancho.l, ancho.t, ancho.w + dw, ancho.hh}},
+        {"neither side: keeps its centre", h->Centro, {centro.l + dw / 2, centro.t, centro.w, centro.hh}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bounds b = of(c.c);
+        EXPECT_EQ(b.l, c.expected.l);
+        EXPECT_EQ(b.t, c.expected.t);
+        EXPECT_EQ(b.w, c.expected.w);
+        EXPECT_EQ(b.hh, c.expected.hh);
+    }
+
+    // Restored, everything is back where it was made.
+    h->WindowState = wsNormal;
+    Application->ProcessMessages();
+    EXPECT_EQ(int(h->Esquina->Left), esquina.l);
+    EXPECT_EQ(int(h->Ancho->Width), ancho.w);
+    EXPECT_EQ(int(h->Centro->Left), centro.l);
+}
+
+} // namespace
