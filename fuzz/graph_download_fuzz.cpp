@@ -4,7 +4,9 @@
 // unique by name, each LOG's count that of its chain.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "graphdata/descarga.h"
@@ -28,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     static std::vector<std::uint8_t> imagen(Bytes_Banco_Graficas);
-    for (std::size_t i = 0; i < imagen.size(); ++i)
-        imagen[i] = data[i % size];
+    for (std::size_t i = 0; i < imagen.size(); i += size)
+        std::memcpy(imagen.data() + i, data, std::min(size, imagen.size() - i));
     const int n = Contar_Bits_Libres(imagen.data());
     Analisis_Graficas a = Analizar_Graficas(imagen, n);
     int graficas = 0;

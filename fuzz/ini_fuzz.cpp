@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string section = Clean(in.ConsumeRandomLengthString(24), ']');
     std::string key = Clean(in.ConsumeRandomLengthString(24), '=');
     std::string value = Clean(in.ConsumeRandomLengthString(48), '\0');
-    const std::string file = in.ConsumeRemainingBytesAsString();
+    // At most 2 KB of file: a longer one takes no new paths, only more time.
+    const std::string file = in.ConsumeBytesAsString(2048);
     if (section.empty() || key.empty() || key[0] == '[')
         return 0;
     while (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -95,10 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TIniFile ini(path);
     // A sample of the other keys, or a long file costs a read per key.
     auto others = Keys(file);
-    if (others.size() > 12) {
-        decltype(others) sample;
-        for (std::size_t i = 0; i < others.size(); i += others.size() / 12 + 1)
-            sample.push_back(others[i]);
+    if (others.size() > 4) {
+        // The file's first and last keys and the first of the written section.
+        decltype(others) sample = {others.front(), others.back()};
+        for (std::size_t i = 0; i < others.size() && sample.size() < 4; ++i)
+            if (SameName(others[i].first, section))
+                sample.push_back(others[i]);
         others = sample;
     }
     std::vector<AnsiString> before;

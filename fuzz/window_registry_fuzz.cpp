@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,8 @@
 
 namespace {
 
-// Never destroyed: the claim lasts as long as the process.
-WindowRegistration* registro = nullptr;
+// Destroyed during static destruction, as a program's claim may be.
+std::unique_ptr<WindowRegistration> registro;
 std::string socket_path;
 std::optional<CopyData> recibido;
 int restauraciones = 0;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
     const AnsiString titulo = AnsiString("KVR fuzz ") + AnsiString(std::to_string(getpid()).c_str());
-    registro = WindowRegistration::Claim(titulo).release();
+    registro = WindowRegistration::Claim(titulo);
     if (!registro)
         std::abort();
     registro->OnMessage([](const CopyData& m) { recibido = m; });
