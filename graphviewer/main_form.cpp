@@ -1,9 +1,9 @@
 #include "graphviewer/main_form.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/aviso_cierre.h"
+#include "common/barra.h"
 #include "common/imagenes.h"
 #include "common/puerto.h"
 #include "common/rutas.h"
@@ -85,6 +85,8 @@ TMainForm::TMainForm(TComponent* AOwner, const std::string& carpeta, const std::
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    // A resize by the user or the window manager reaches the bar after the form.
+    ToolBar2->OnResize = [this](TObject* s) { FormResize(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     Temporizador_Respuesta = [this](bool activo) {
@@ -432,7 +434,7 @@ void TMainForm::Enviar_Aviso_Cierre()
 
 void TMainForm::FormResize(TObject*)
 {
-    ToolButton10->Width = std::max(0, int(Width) - 280);
+    Imagen_Al_Final_De_Barra(ToolBar2, ToolButton10, Image1);
 }
 
 void TMainForm::Dispatch(TMessage& Message)

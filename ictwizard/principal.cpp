@@ -1,8 +1,7 @@
 #include "ictwizard/principal.h"
 
-#include <algorithm>
-
 #include "common/aviso_cierre.h"
+#include "common/barra.h"
 #include "common/imagenes.h"
 #include "common/puerto.h"
 #include "common/rutas.h"
@@ -82,6 +81,8 @@ TVentanaPrincipal::TVentanaPrincipal(TComponent* AOwner, const std::string& carp
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    // A resize by the user or the window manager reaches the bar after the form.
+    ToolBar2->OnResize = [this](TObject* s) { FormResize(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     Temporizador_Respuesta = [this](bool activo) {
@@ -252,14 +253,9 @@ void TVentanaPrincipal::FormShow(TObject*)
     }
 }
 
-// The last separator takes up what the row leaves, so the picture ends
-// where the tool bar ends at any width. The bar spans the client area, whose
-// width is already the new one here while the bar's may not be yet.
 void TVentanaPrincipal::FormResize(TObject*)
 {
-    ToolBar2->Relayout();
-    ToolButton7->Width = std::max(0, int(ClientWidth) - int(ToolButton7->Left) - int(Image1->Width));
-    ToolBar2->Relayout();
+    Imagen_Al_Final_De_Barra(ToolBar2, ToolButton7, Image1);
 }
 
 void TVentanaPrincipal::FormCloseQuery(TObject*, bool& CanClose)

@@ -1,5 +1,6 @@
 // Trazeo's main window: language texts, settings read at start and written on
-// close, the web addresses, the hand-over of a second start, the closing notice.
+// close, the web addresses, the hand-over of a second start, the closing notice,
+// the tool-bar picture.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include <QWidget>
 
 #include "common/aviso_cierre.h"
 #include "common/puerto.h"
@@ -279,4 +282,35 @@ TEST(MainForm, QuitarSaltoFinal)
         {"", ""}, {"a\n", "a"}, {"a\r", "a"}, {"a\x85", "a"}, {"a\r\n", "a\r"}, {"\n", ""}, {"ab", "ab"}};
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(Quitar_Salto_Final(texto), AnsiString(esperado)) << texto;
+}
+
+TEST(MainForm, TheToolBarPictureEndsWhereTheToolBarEndsAtAnyWidth)
+{
+    Trazeo app;
+    TMainForm* f = app.principal;
+    auto fin = [&] { return f->Image1->Left + f->Image1->Width; };
+    EXPECT_EQ(fin(), f->ToolBar2->ClientWidth) << "maximized at start";
+    f->WindowState = wsNormal;
+    // Widths set by the program, then widths the user drags the window to.
+    const std::pair<int, bool> casos[] = {{1024, false}, {640, false}, {1400, false}, {800, false},
+                                          {330, false},  {900, true},  {500, true},   {1200, true}};
+    for (const auto& [ancho, arrastrado] : casos) {
+        if (arrastrado)
+            f->Widget()->window()->resize(ancho, 400);
+        else
+            f->Width = ancho;
+        app.Procesar();
+        EXPECT_EQ(f->ToolBar2->ClientWidth, f->Widget()->window()->width()) << ancho;
+        EXPECT_EQ(fin(), f->ToolBar2->ClientWidth) << ancho;
+        EXPECT_GE(f->Image1->Left, f->ToolButton_Ayuda->Left + f->ToolButton_Ayuda->Width) << ancho;
+        EXPECT_EQ(f->Image1->Top, 0);
+        if (ancho == 640 || ancho == 1400 || ancho == 500) {
+            if (!arrastrado)
+                f->Height = 300;
+            app.Procesar();
+            EXPECT_TRUE(GrabToPng(f, (kvrtest::OutputDir("graphviewer") /
+                                      ("principal_" + std::to_string(ancho) + ".png")).string()));
+        }
+    }
+    EXPECT_FALSE(f->Image2->Visible);
 }

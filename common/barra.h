@@ -1,0 +1,9 @@
+#pragma once
+// The main windows' tool bars, whose last spacer holds a picture at the right end.
+#include "platform/vcl/comctrls.h"
+
+// Widens `relleno`, the spacer just before `imagen`, to what the row leaves of
+// the bar's width, so the picture ends where the bar ends. To be run whenever
+// the bar changes width: a form's resize event may come before its aligned bar
+// has taken the new width.
+void Imagen_Al_Final_De_Barra(TToolBar* barra, TToolButton* relleno, const TControl* imagen);
