@@ -64,11 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
-        if (f_) {
-            f_->LayoutFrame();
-            if (!isWindow())
-                f_->WindowResized();   // the MDI area maximised, tiled or restored it
-        }
+        if (f_)
+            f_->FrameResized();
     }
     void changeEvent(QEvent* e) override
     {
@@ -332,15 +329,36 @@ void TForm::LayoutFrame()
     }
 }
 
+// Whoever resized the window (the program, the user, the window manager, the
+// MDI area), the frame is laid out and the size known before OnResize runs.
+void TForm::FrameResized()
+{
+    if (destroying_)
+        return;
+    LayoutFrame();
+    WindowResized();
+    if (OnResize)
+        TApplication::Guard([this] { OnResize(this); });
+}
+
 void TForm::WindowResized()
 {
+    QWidget* t = d_->top;
     if (d_->sub) {
         QRect g = d_->sub->geometry();
         left_ = g.x(); top_ = g.y(); width_ = g.width(); height_ = g.height();
-    } else if (d_->top->isWindow()) {
+    } else if (!t->isWindow()) {
+        width_ = t->width();
+        height_ = t->height();
+    } else {
+        // The size the program set stands as set (rounding included) while the
+        // window has it; any other size came from outside and is taken.
         int menu = d_->menuBar ? kMenuBar : 0;
-        width_ = d_->top->width() + 2 * FrameX();
-        height_ = d_->top->height() - menu + FrameY();
+        QSize asSet(std::max(1, width_ - 2 * FrameX()), std::max(1, height_ - FrameY() + menu));
+        if (t->size() != asSet) {
+            width_ = t->width() + 2 * FrameX();
+            height_ = t->height() - menu + FrameY();
+        }
         if (d_->top->isMinimized()) windowState_ = wsMinimized;
         else if (d_->top->isMaximized()) windowState_ = wsMaximized;
         else windowState_ = wsNormal;

@@ -127,6 +127,9 @@ public:
     void DoPaint();
     void UserClose();     // the close box or Alt+F4
     void WindowResized();
+    void FrameResized();
+    // OnResize waits for the frame's own resize handling (FrameResized).
+    void ClientResized() override {}
     void MenuChanged();
     void ChildActivated(TForm* child);
     void LayoutFrame();
