@@ -1,9 +1,13 @@
 // The main window: settings read at start and written on close, the closing
-// question, the window and report commands, the closing notice to the launcher.
+// question, the window and report commands, the closing notice to the launcher,
+// the tool-bar picture.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
+
+#include <QWidget>
 
 #include "common/puerto.h"
 #include "common/rutas.h"
@@ -281,17 +285,38 @@ TEST(Principal, TheToolBarPictureEndsWhereTheToolBarEndsAtAnyWidth)
     Certavo app;
     TVentanaPrincipal* v = app.principal;
     v->WindowState = wsNormal;
-    for (int ancho : {1024, 640, 1400, 330}) {
-        v->Width = ancho;
+    QWidget* ventana = v->Widget()->window();
+    // Widths set by the program, then widths the user drags the window to.
+    const std::pair<int, bool> casos[] = {{1024, false}, {640, false}, {1400, false}, {330, false},
+                                          {900, true},   {500, true},  {1200, true}};
+    for (const auto& [ancho, arrastrado] : casos) {
+        if (arrastrado)
+            ventana->resize(ancho, 400);
+        else
+            v->Width = ancho;
         app.Procesar();
+        EXPECT_EQ(v->ToolBar2->ClientWidth, ventana->width()) << ancho;
+        EXPECT_EQ(v->ClientWidth, ventana->width()) << ancho;
         EXPECT_EQ(v->Image1->Left + v->Image1->Width, v->ToolBar2->ClientWidth) << ancho;
         EXPECT_EQ(v->Image1->Top, 0);
-        if (ancho == 640 || ancho == 1400) {
-            v->Height = 300;
+        if (ancho == 640 || ancho == 1400 || ancho == 500) {
+            if (!arrastrado)
+                v->Height = 300;
             app.Procesar();
             EXPECT_TRUE(GrabToPng(v, (kvrtest::OutputDir("ictwizard") /
                                       ("principal_" + std::to_string(ancho) + ".png")).string()));
         }
+    }
+    // Maximised and restored by the window manager.
+    for (bool maximizada : {true, false}) {
+        if (maximizada)
+            ventana->showMaximized();
+        else
+            ventana->showNormal();
+        app.Procesar();
+        EXPECT_EQ(TWindowState(v->WindowState), maximizada ? wsMaximized : wsNormal);
+        EXPECT_EQ(v->ClientWidth, ventana->width()) << maximizada;
+        EXPECT_EQ(v->Image1->Left + v->Image1->Width, v->ToolBar2->ClientWidth) << maximizada;
     }
 }
 
