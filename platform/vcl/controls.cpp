@@ -399,10 +399,12 @@ void TControl::ApplyFont()
 {
     if (widget_) {
         widget_->setFont(QtFont(*Font));
+        // The disabled group keeps the style's grey, so a disabled control
+        // still looks disabled whatever its font colour.
         QPalette pal = widget_->palette();
-        pal.setColor(QPalette::WindowText, QCol(Font->Color));
-        pal.setColor(QPalette::Text, QCol(Font->Color));
-        pal.setColor(QPalette::ButtonText, QCol(Font->Color));
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(g, r, QCol(Font->Color));
         widget_->setPalette(pal);
     }
 }

@@ -750,14 +750,23 @@ TForm* TForm::MDIChildren(int i) const
     return kids[std::size_t(i)];
 }
 
+// The area's cascade would shrink every window to its size hint, which is a
+// bare title bar for a form laid out by hand: the windows keep their sizes and
+// take only the stepped places.
 void TForm::Cascade()
 {
-    if (d_->mdi) {
-        d_->mdi->cascadeSubWindows();
-        for (TForm* f : AllForms())
-            if (f->mdiParent_ == this)
-                f->WindowResized();
-    }
+    if (!d_->mdi)
+        return;
+    std::vector<std::pair<QMdiSubWindow*, QSize>> sizes;
+    for (QMdiSubWindow* s : d_->mdi->subWindowList())
+        sizes.emplace_back(s, s->size());
+    d_->mdi->cascadeSubWindows();
+    for (auto [s, size] : sizes)
+        if (!s->isMinimized() && !s->isMaximized())
+            s->resize(size);
+    for (TForm* f : AllForms())
+        if (f->mdiParent_ == this)
+            f->WindowResized();
 }
 
 void TForm::Tile()

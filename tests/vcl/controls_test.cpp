@@ -182,3 +182,22 @@ TEST(Font, ChildrenFollowTheParentUntilTheyChooseTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A button whose font was set (bold off, a colour) must still grey out.
+TEST(Font, ADisabledControlKeepsTheGreyTextOfItsStyle)
+{
+    TForm f(nullptr);
+    auto* plain = new TBitBtn(&f);
+    auto* styled = new TBitBtn(&f);
+    styled->Font->Style = {};
+    styled->Font->Color = clBlue;
+    const QPalette& p = plain->Widget()->palette();
+    const QPalette& s = styled->Widget()->palette();
+    EXPECT_EQ(s.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_EQ(s.color(QPalette::Disabled, QPalette::ButtonText), p.color(QPalette::Disabled, QPalette::ButtonText));
+    EXPECT_NE(s.color(QPalette::Disabled, QPalette::ButtonText), s.color(QPalette::Active, QPalette::ButtonText));
+}
+
+} // namespace
