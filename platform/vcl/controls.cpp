@@ -120,6 +120,19 @@ bool ControlFilter::eventFilter(QObject* obj, QEvent* ev)
         return w == target || !target->isAncestorOf(w) ? q : w->mapTo(target, q);
     };
     bool eat = false;
+    // A disabled control (or one inside a disabled parent) gets no mouse
+    // messages: its handlers must not run for a click that does nothing.
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (!w->isEnabled())
+            return false;
+        break;
+    default:
+        break;
+    }
     switch (ev->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(ev);
