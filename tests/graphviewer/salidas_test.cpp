@@ -86,11 +86,17 @@ TEST(ImprimirVentana, ElDialogoSeAbreAlLadoDeLaListaDeGraficas)
     EXPECT_FALSE(h->Ocupada);
 }
 
-TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
+// Settings in which the notice before an export was switched off.
+Opciones Sin_Aviso_Excel()
 {
     Opciones o;
     o.configuracion = "[VARIOS]\r\nRecordar_Aviso=NO\r\n" + o.configuracion.substr(std::string("[VARIOS]\r\n").size());
-    Trazeo app(o);
+    return o;
+}
+
+TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
+{
+    Trazeo app(Sin_Aviso_Excel());
     TMDIChild* h = app.Abrir(Muestra());
     ASSERT_NE(h, nullptr);
     std::vector<std::string> mostrados;
@@ -117,9 +123,7 @@ TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
 
 TEST(ExcelVentana, SinProgramaQueLoMuestreDiceDondeQuedaElLibro)
 {
-    Opciones o;
-    o.configuracion = "[VARIOS]\r\nRecordar_Aviso=NO\r\n" + o.configuracion.substr(std::string("[VARIOS]\r\n").size());
-    Trazeo app(o);
+    Trazeo app(Sin_Aviso_Excel());
     TMDIChild* h = app.Abrir(Muestra());
     ASSERT_NE(h, nullptr);
     std::string libro;
