@@ -11,7 +11,10 @@ const std::string& Folder()
 {
     static const std::string folder = [] {
         namespace fs = std::filesystem;
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const char* chosen = std::getenv("KVR_FUZZ_TMP");
+        const fs::path base = chosen && *chosen                 ? fs::path(chosen)
+                              : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                             : fs::temp_directory_path();
         const fs::path f = base / ("kvr-fuzz-" + std::to_string(getpid()));
         fs::create_directories(f);
         static const std::string removed = f.string();

@@ -7,8 +7,9 @@
 
 namespace kvrfuzz {
 
-// A folder of this process's own, made on first use (under /dev/shm when it
-// exists, else the temporary folder).
+// A folder of this process's own, made on first use under $KVR_FUZZ_TMP, else
+// /dev/shm when it exists, else the temporary folder; removed at exit (a
+// worker killed by the fuzzer leaves it, so fuzz/run-all gives its own parent).
 const std::string& Folder();
 
 // Writes the bytes to Folder()/name and returns the path.

@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string section = Clean(in.ConsumeRandomLengthString(24), ']');
     std::string key = Clean(in.ConsumeRandomLengthString(24), '=');
     std::string value = Clean(in.ConsumeRandomLengthString(48), '\0');
-    // At most 2 KB of file: a longer one takes no new paths, only more time.
-    const std::string file = in.ConsumeBytesAsString(2048);
+    // At most 1 KB of file: a longer one takes no new paths, only more time.
+    const std::string file = in.ConsumeBytesAsString(1024);
     if (section.empty() || key.empty() || key[0] == '[')
         return 0;
     while (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])

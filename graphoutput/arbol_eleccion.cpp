@@ -120,6 +120,9 @@ void Eleccion_Arbol::Cambiar_Modo(bool seleccion)
 
 void Eleccion_Arbol::Clic()
 {
+    // The form library still reports clicks on a disabled tree ("all" chosen).
+    if (!arbol_->Enabled)
+        return;
     Aplicar_Clic_Eleccion(arbol_, control_);
     aceptar_->Enabled = Eleccion_Valida(arbol_);
 }

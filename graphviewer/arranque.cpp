@@ -4,6 +4,7 @@
 
 #include "common/conexion.h"
 #include "common/configuracion.h"
+#include "common/imagenes.h"
 #include "common/rutas.h"
 #include "graphdata/ventana_descarga.h"
 #include "graphoutput/ventana_excel.h"
@@ -22,6 +23,15 @@ F* Crear(F* forma)
 {
     Application->FormCreated(forma);
     return forma;
+}
+
+// The dialogs of printing and of the Excel export take their picture and their
+// buttons' glyphs from the main window's image lists.
+void Poner_Imagenes(TImage* imagen, const ImagenDeLista& dibujo, TBitBtn* aceptar, TBitBtn* cancelar)
+{
+    Copiar_Imagen(dibujo, imagen->Picture->Bitmap());
+    Copiar_Imagen({MainForm->Lista_Aceptar, 0}, aceptar->Glyph);
+    Copiar_Imagen({MainForm->Lista_Cancelar, 0}, cancelar->Glyph);
 }
 
 } // namespace
@@ -70,4 +80,11 @@ void Crear_Ventanas_Trazeo()
     HVentanaEspera = Crear(new THVentanaEspera(Application, Fichero_IdiomaComun));
     Crear_Ventanas_Excel(Application);  // the notice
     Application->FormCreated(Ventana_AvisoExcel);
+    Ventana_AvisoExcel->Position = poMainFormCenter;
+    Poner_Imagenes(VentanaImpresion->Image1, {MainForm->Lista_Imprimir, 0}, VentanaImpresion->BotonAceptar,
+                   VentanaImpresion->BotonCancelar);
+    Poner_Imagenes(VentanaExcel->Image1, {MainForm->Lista_Excel, 0}, VentanaExcel->BotonAceptar,
+                   VentanaExcel->BotonCancelar);
+    Poner_Imagenes(Ventana_AvisoExcel->Image1, {MainForm->Lista_ImagenesT, 3}, Ventana_AvisoExcel->BotonAceptar,
+                   Ventana_AvisoExcel->BotonCancelar);
 }

@@ -12,6 +12,7 @@
 #include "graphviewer/childwin.h"
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
+#include "platform/vcl/cp1252.h"
 
 TVentanaExcel* VentanaExcel = nullptr;
 TVentana_AvisoExcel* Ventana_AvisoExcel = nullptr;
@@ -43,7 +44,7 @@ Textos_Progreso Leer_Textos_Progreso()
     return {t("Caption"), Quitar_Salto_Final(t("Label1")), Quitar_Salto_Final(t("Label2")), t("BitBtn1")};
 }
 
-void Mostrar_Fin(const Mensaje_Exportacion& m, const AnsiString& caption)
+void Mostrar_Fin(const Mensaje_Exportacion& m, const AnsiString& caption, const AnsiString& linea_extra)
 {
     if (m.Slot < 0)
         return;
@@ -52,6 +53,8 @@ void Mostrar_Fin(const Mensaje_Exportacion& m, const AnsiString& caption)
         texto += " " + caption;
     if (m.Continuacion >= 0)
         texto += " " + Textos_Mensajes[m.Continuacion];
+    if (!linea_extra.IsEmpty())
+        texto += "\n" + linea_extra;
     Application->MessageBox(texto, Titulos_Mensajes[m.Titulo], MB_OK | (m.Aviso ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
@@ -107,11 +110,13 @@ void TMDIChild::BotonExcelClick(TObject*)
     Tocar(false);
     Exportacion_Ventana v{this, GroupBox1, GroupBox2, &CancelarExcel, VentanaExcel->ListaExcel->Items->Count,
                           Leer_Textos_Progreso(), MostrarExcel};
-    const Resultado_Exportacion r =
-        Exportar_Con_Progreso(v, Documento, EntornoExcel(),
-                              Fichero_Exportacion_Excel(std::filesystem::temp_directory_path().string(), Caption));
+    const std::string fichero =
+        Fichero_Exportacion_Excel(std::filesystem::temp_directory_path().string(), Caption);
+    const Resultado_Exportacion r = Exportar_Con_Progreso(v, Documento, EntornoExcel(), fichero);
     ErrorExcel = r.Fin == Fin_Exportacion::Error;
-    Mostrar_Fin(Mensaje_Fin_Exportacion(r.Fin), Caption);
+    // Saved but shown by no program: the user still needs to know where it is.
+    Mostrar_Fin(Mensaje_Fin_Exportacion(r.Fin), Caption,
+                r.Fin == Fin_Exportacion::Sin_Programa ? "El libro se ha guardado en " + FromUtf8(fichero) : "");
     Exportando = false;
     Tocar(true);
 }

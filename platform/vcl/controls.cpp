@@ -120,6 +120,19 @@ bool ControlFilter::eventFilter(QObject* obj, QEvent* ev)
         return w == target || !target->isAncestorOf(w) ? q : w->mapTo(target, q);
     };
     bool eat = false;
+    // A disabled control (or one inside a disabled parent) gets no mouse
+    // messages: its handlers must not run for a click that does nothing.
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (!w->isEnabled())
+            return false;
+        break;
+    default:
+        break;
+    }
     switch (ev->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(ev);
@@ -399,10 +412,12 @@ void TControl::ApplyFont()
 {
     if (widget_) {
         widget_->setFont(QtFont(*Font));
+        // The disabled group keeps the style's grey, so a disabled control
+        // still looks disabled whatever its font colour.
         QPalette pal = widget_->palette();
-        pal.setColor(QPalette::WindowText, QCol(Font->Color));
-        pal.setColor(QPalette::Text, QCol(Font->Color));
-        pal.setColor(QPalette::ButtonText, QCol(Font->Color));
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(g, r, QCol(Font->Color));
         widget_->setPalette(pal);
     }
 }

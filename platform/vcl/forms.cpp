@@ -371,12 +371,18 @@ static Qt::WindowFlags FrameFlags(TBorderStyle style, const TBorderIcons& icons)
     if (style == bsNone)
         return Qt::FramelessWindowHint;
     Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (icons.Contains(biSystemMenu))
-        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (icons.Contains(biMinimize))
+    // Without a system menu there is no button at all; dialogs and tool
+    // windows offer only close (and help), never minimise or maximise.
+    if (!icons.Contains(biSystemMenu))
+        return f;
+    f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const bool boxes = style == bsSizeable || style == bsSingle;
+    if (boxes && icons.Contains(biMinimize))
         f |= Qt::WindowMinimizeButtonHint;
-    if (icons.Contains(biMaximize) && (style == bsSizeable || style == bsSingle))
+    if (boxes && icons.Contains(biMaximize))
         f |= Qt::WindowMaximizeButtonHint;
+    if (icons.Contains(biHelp) && !(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+        f |= Qt::WindowContextHelpButtonHint;
     return f;
 }
 
@@ -768,14 +774,23 @@ TForm* TForm::MDIChildren(int i) const
     return kids[std::size_t(i)];
 }
 
+// The area's cascade would shrink every window to its size hint, which is a
+// bare title bar for a form laid out by hand: the windows keep their sizes and
+// take only the stepped places.
 void TForm::Cascade()
 {
-    if (d_->mdi) {
-        d_->mdi->cascadeSubWindows();
-        for (TForm* f : AllForms())
-            if (f->mdiParent_ == this)
-                f->WindowResized();
-    }
+    if (!d_->mdi)
+        return;
+    std::vector<std::pair<QMdiSubWindow*, QSize>> sizes;
+    for (QMdiSubWindow* s : d_->mdi->subWindowList())
+        sizes.emplace_back(s, s->size());
+    d_->mdi->cascadeSubWindows();
+    for (auto [s, size] : sizes)
+        if (!s->isMinimized() && !s->isMaximized())
+            s->resize(size);
+    for (TForm* f : AllForms())
+        if (f->mdiParent_ == this)
+            f->WindowResized();
 }
 
 void TForm::Tile()
@@ -861,7 +876,9 @@ void TForm::BuildWindowList()
         TForm* f = kids[i];
         QString title = QStr(f->Caption).replace('&', "&&");
         auto* a = new QAction(QString("&%1 %2").arg(i + 1).arg(title), d_->top);
-        a->setCheckable(true);
+        // One check mark beside the active child; the others are plain
+        // entries (a checkable one would show an empty box).
+        a->setCheckable(f == active);
         a->setChecked(f == active);
         // The child may be gone by the time the entry is chosen.
         QPointer<QWidget> w = f->d_->top;
@@ -1027,9 +1044,13 @@ bool StayOnTopShown()
 int RealMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
 {
     QMessageBox box;
+    // A message's title bar has a close button only.
+    Qt::WindowFlags wf = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint;
     // A message always comes to the front, above the program's wait windows too.
     if ((flags & MB_TOPMOST) || StayOnTopShown())
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        wf |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(wf);
     QTimer::singleShot(0, &box, [&box] {
         box.raise();
         box.activateWindow();

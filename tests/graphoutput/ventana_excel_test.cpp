@@ -4,6 +4,9 @@
 #include "platform/vcl/grab.h"
 #include "tests/graphdata/graficas_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/vcl/gui_helpers.h"
+
+#include <QAbstractItemView>
 
 using gdtest::Agregar_Grafica;
 using gdtest::Agregar_LOG;
@@ -94,6 +97,25 @@ TEST(VentanaExcel, TodoCuentaLasGraficas)
         EXPECT_EQ(l->PrimeraGrafica->Estado, Estado_Para_Excel);
     v.Show();
     EXPECT_TRUE(GrabToPng(&v, (kvrtest::OutputDir("graphoutput") / "ventana_excel.png").string()));
+}
+
+// With "all" chosen the tree is disabled: a click on it leaves Aceptar alone.
+TEST(VentanaExcel, UnClicEnElArbolApagadoNoCambiaNada)
+{
+    Documento doc;
+    Rellenar(*doc, 2, 3);
+    TVentanaExcel v(nullptr, Textos());
+    v.Preparar(doc.doc);
+    v.Show();
+    auto* vista = v.ListaExcel->Widget()->findChild<QAbstractItemView*>();
+    if (!vista)
+        vista = qobject_cast<QAbstractItemView*>(v.ListaExcel->Widget());
+    ASSERT_NE(vista, nullptr);
+    const QRect fila = vista->visualRect(vista->model()->index(0, 0));
+    guitest::Click(vista->viewport(), fila.center());
+    EXPECT_TRUE(v.BotonAceptar->Enabled);
+    v.BotonAceptarClick(nullptr);
+    EXPECT_EQ(v.NumeroGraficas, 6);
 }
 
 TEST(AvisoExcelVentana, SoloAceptarConLaCasillaEscribeNO)

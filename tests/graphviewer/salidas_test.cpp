@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "graphoutput/exportar_ventana.h"
 #include "graphoutput/ventana_excel.h"
 #include "graphoutput/ventana_impresion.h"
 #include "graphviewer/globales.h"
@@ -85,11 +86,17 @@ TEST(ImprimirVentana, ElDialogoSeAbreAlLadoDeLaListaDeGraficas)
     EXPECT_FALSE(h->Ocupada);
 }
 
-TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
+// Settings in which the notice before an export was switched off.
+Opciones Sin_Aviso_Excel()
 {
     Opciones o;
     o.configuracion = "[VARIOS]\r\nRecordar_Aviso=NO\r\n" + o.configuracion.substr(std::string("[VARIOS]\r\n").size());
-    Trazeo app(o);
+    return o;
+}
+
+TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
+{
+    Trazeo app(Sin_Aviso_Excel());
     TMDIChild* h = app.Abrir(Muestra());
     ASSERT_NE(h, nullptr);
     std::vector<std::string> mostrados;
@@ -112,6 +119,32 @@ TEST(ExcelVentana, TodoEscribeElLibroYSeEntregaAlUsuario)
     fs::remove(mostrados[0]);
     EXPECT_FALSE(h->Ocupada);
     EXPECT_FALSE(Exportando);
+}
+
+TEST(ExcelVentana, SinProgramaQueLoMuestreDiceDondeQuedaElLibro)
+{
+    Trazeo app(Sin_Aviso_Excel());
+    TMDIChild* h = app.Abrir(Muestra());
+    ASSERT_NE(h, nullptr);
+    std::string libro;
+    h->MostrarExcel = [&](const std::string& f) {
+        libro = f;
+        return false;
+    };
+    vcltest::DialogScript script;
+    script.Form("", [&](TForm*) {
+        VentanaExcel->BotonAceptarClick(nullptr);
+        return mrNone;
+    });
+    const std::string esperado = Fichero_Exportacion_Excel(fs::temp_directory_path().string(), h->Caption);
+    script.Message(Expandir_Saltos_Mensaje(29) + "\nEl libro se ha guardado en " + FromUtf8(esperado),
+                   Titulos_Mensajes[2], IDOK);
+    h->BotonExcelClick(nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(libro, esperado);
+    EXPECT_TRUE(fs::exists(libro)) << "the workbook stays for the user";
+    fs::remove(libro);
+    EXPECT_FALSE(h->Ocupada);
 }
 
 TEST(ExcelVentana, MasDe25GraficasAvisaDevuelveLasMarcasYVuelveAPreguntar)

@@ -207,6 +207,42 @@ TEST(TrazeoInstalado, EveryWindowShowsItsTexts)
     EXPECT_EQ(r.Claves_Vacias(), std::vector<std::string>{});
 }
 
+// The dialogs of printing and of the Excel export show their pictures and
+// their buttons' glyphs, and the notice stands over the main window.
+TEST(TrazeoInstalado, ThePrintAndExcelDialogsShowTheirPictures)
+{
+    TrazeoInstalado tz;
+    struct Dialogo {
+        const char* nombre;
+        TImage* imagen;
+        TBitBtn *aceptar, *cancelar;
+    };
+    for (const Dialogo& d : {Dialogo{"impresion", VentanaImpresion->Image1, VentanaImpresion->BotonAceptar,
+                                     VentanaImpresion->BotonCancelar},
+                             Dialogo{"excel", VentanaExcel->Image1, VentanaExcel->BotonAceptar,
+                                     VentanaExcel->BotonCancelar},
+                             Dialogo{"aviso_excel", Ventana_AvisoExcel->Image1, Ventana_AvisoExcel->BotonAceptar,
+                                     Ventana_AvisoExcel->BotonCancelar}}) {
+        EXPECT_FALSE(d.imagen->Picture->Bitmap()->Empty()) << d.nombre;
+        EXPECT_FALSE(d.aceptar->Glyph->Empty()) << d.nombre;
+        EXPECT_FALSE(d.cancelar->Glyph->Empty()) << d.nombre;
+    }
+
+    MainForm->SetBounds(100, 80, 1000, 700);
+    TMDIChild* h = tz.Abrir_Muestra();
+    ASSERT_NE(h, nullptr);
+    vcltest::DialogScript script;
+    script.Form("", [&](TForm* f) {
+        EXPECT_EQ(f, Ventana_AvisoExcel);
+        const int x = f->Left + f->Width / 2, y = f->Top + f->Height / 2;
+        EXPECT_NEAR(x, MainForm->Left + MainForm->Width / 2, 40);
+        EXPECT_NEAR(y, MainForm->Top + MainForm->Height / 2, 40);
+        return mrCancel;
+    });
+    h->BotonExcelClick(nullptr);
+    EXPECT_TRUE(script.Done()) << "the notice";
+}
+
 // The printed page, with the installed language file: every row of a graph's
 // side panel and the page's own lines start with their labels.
 TEST(TrazeoInstalado, ThePrintedPageLabelsEveryLine)

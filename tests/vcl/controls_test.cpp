@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/vcl/vcl.h"
+#include "tests/vcl/gui_helpers.h"
 
 namespace {
 
@@ -179,6 +180,56 @@ TEST(Font, ChildrenFollowTheParentUntilTheyChooseTheirOwn)
     EXPECT_TRUE(own->Widget()->font().bold());
     own->Font->Style = {};
     EXPECT_FALSE(own->Widget()->font().bold());
+}
+
+} // namespace
+
+namespace {
+
+// A button whose font was set (bold off, a colour) must still grey out.
+TEST(Font, ADisabledControlKeepsTheGreyTextOfItsStyle)
+{
+    TForm f(nullptr);
+    auto* plain = new TBitBtn(&f);
+    auto* styled = new TBitBtn(&f);
+    styled->Font->Style = {};
+    styled->Font->Color = clBlue;
+    const QPalette& p = plain->Widget()->palette();
+    const QPalette& s = styled->Widget()->palette();
+    EXPECT_EQ(s.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_EQ(s.color(QPalette::Disabled, QPalette::ButtonText), p.color(QPalette::Disabled, QPalette::ButtonText));
+    EXPECT_NE(s.color(QPalette::Disabled, QPalette::ButtonText), s.color(QPalette::Active, QPalette::ButtonText));
+}
+
+} // namespace
+
+namespace {
+
+// A click on a disabled control, or on one inside a disabled parent, reaches
+// none of its handlers; enabled again, the same click does.
+TEST(Mouse, ADisabledControlTakesNoClicks)
+{
+    TForm f(nullptr);
+    auto* panel = new TPanel(&f);
+    panel->SetBounds(0, 0, 200, 100);
+    auto* image = new TImage(panel);
+    image->SetBounds(10, 10, 50, 50);
+    int downs = 0, clicks = 0;
+    image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    image->OnClick = [&](TObject*) { ++clicks; };
+    f.Show();
+    struct {
+        bool image, panel;
+        int taken;
+    } cases[] = {{false, true, 0}, {true, false, 0}, {true, true, 1}};
+    for (const auto& c : cases) {
+        downs = clicks = 0;
+        image->Enabled = c.image;
+        panel->Enabled = c.panel;
+        guitest::Click(image->Widget(), QPoint(5, 5));
+        EXPECT_EQ(downs, c.taken) << c.image << c.panel;
+        EXPECT_EQ(clicks, c.taken) << c.image << c.panel;
+    }
 }
 
 } // namespace

@@ -110,6 +110,24 @@ TEST_F(MdiGeometry, ANewChildWithoutAMaximiseBoxOpensAsMade)
     EXPECT_EQ(Sub(b)->x(), (area.width() - Sub(b)->width()) / 2);
 }
 
+TEST_F(MdiGeometry, CascadeStepsTheWindowsAndKeepsTheirSizes)
+{
+    auto* a = new Hija(frame, 400, 300, false);
+    auto* b = new Hija(frame, 400, 300, false);
+    auto* c = new Hija(frame, 350, 250, true);
+    const QSize sa = Sub(a)->size(), sc = Sub(c)->size();
+    frame->Cascade();
+    Application->ProcessMessages();
+    EXPECT_EQ(Sub(a)->size(), sa);
+    EXPECT_EQ(Sub(b)->size(), sa);
+    EXPECT_EQ(Sub(c)->size(), sc);
+    EXPECT_EQ(int(a->ClientWidth), 400);
+    EXPECT_EQ(int(c->ClientHeight), 250);
+    EXPECT_LT(Sub(a)->y(), Sub(b)->y());
+    EXPECT_LT(Sub(b)->y(), Sub(c)->y());
+    EXPECT_EQ(int(b->Top), Sub(b)->y()) << "the form knows where it went";
+}
+
 TEST_F(MdiGeometry, TheTitleBarOffersWhatTheBorderIconsSay)
 {
     auto* fijo = new Hija(frame, 300, 200, false);

@@ -140,13 +140,17 @@ TEST_F(RealDialogs, AMessageComesAboveAWaitWindow)
     EXPECT_TRUE(active);
     espera.Hide();
 
-    // With no such window the message is an ordinary one.
+    // With no such window the message is an ordinary one, with a close
+    // button only.
+    Qt::WindowFlags flags;
     WhenModal([&](QDialog* d) {
-        onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        flags = d->windowFlags();
         d->reject();
     });
     Application->MessageBox("Otro aviso", "Aviso", MB_OK);
-    EXPECT_FALSE(onTop);
+    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 } // namespace

@@ -204,6 +204,12 @@ TEST(WindowList, TheActiveChildIsChecked)
     ASSERT_EQ(r.Paso("pick A"), "");
     EXPECT_TRUE(r.Entrada("A")->isChecked());
     EXPECT_FALSE(r.Entrada("B")->isChecked());
+    // The others are plain entries: a checkable one shows an empty box.
+    EXPECT_FALSE(r.Entrada("B")->isCheckable());
+    ASSERT_EQ(r.Paso("pick B"), "");
+    EXPECT_TRUE(r.Entrada("B")->isChecked());
+    EXPECT_FALSE(r.Entrada("A")->isCheckable());
+    EXPECT_FALSE(r.Entrada("A")->isChecked());
 }
 
 TEST(WindowList, AChildOutlivingItsFrameKeepsItsWidget)
