@@ -3,7 +3,6 @@
 #include "platform/vcl/comctrls.h"
 
 // Widens `relleno`, the spacer just before `imagen`, to what the row leaves of
-// the bar's width, so the picture ends where the bar ends. To be run whenever
-// the bar changes width: a form's resize event may come before its aligned bar
-// has taken the new width.
+// the bar's width, so the picture ends where the bar ends. Run from the form's
+// resize, which comes after its aligned bar has taken the new width.
 void Imagen_Al_Final_De_Barra(TToolBar* barra, TToolButton* relleno, const TControl* imagen);

@@ -81,8 +81,6 @@ TVentanaPrincipal::TVentanaPrincipal(TComponent* AOwner, const std::string& carp
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
-    // A resize by the user or the window manager reaches the bar after the form.
-    ToolBar2->OnResize = [this](TObject* s) { FormResize(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     Temporizador_Respuesta = [this](bool activo) {
