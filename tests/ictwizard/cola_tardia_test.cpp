@@ -14,7 +14,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/seam.h"
 #include "tests/emulator/cola_tardia.h"
-#include "tests/ictwizard/certavo_fixture.h"
+#include "tests/ictwizard/medidor_fixture.h"
 
 using namespace certavotest;
 
@@ -54,25 +54,16 @@ std::string Texto(const Registro& r)
     return t.str();
 }
 
-class ColaTardia : public ::testing::Test {
+class ColaTardia : public CertavoConMedidor {
 protected:
     void SetUp() override
     {
         imagen = Imagen_Banco25(Leer_Fixture_DataLog(Fixture_Tres_LOGs()));
-        emu.SetPaced(false);
-        emu.LoadBank(25, imagen);
-        app = std::make_unique<Certavo>("[VARIOS]\r\nPuerto=COM1\r\nPrimeraVez=NO\r\n");
-        ASSERT_TRUE(emu.Start());
-        setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
+        Conectar(imagen);
+        if (HasFatalFailure())
+            return;
         v = app->Nuevo(0, 2, true);
         ASSERT_NE(v, nullptr);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        Desconectar_Medidor();
-        emu.Stop();
-        unsetenv("KVR_COM1");
     }
 
     colatardia::Resultado Descargar()
@@ -115,8 +106,6 @@ protected:
     }
 
     std::vector<std::uint8_t> imagen;
-    kvremu::MeterEmulator emu;
-    std::unique_ptr<Certavo> app;
     TVentanaMedidas* v = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "meter/protocolo.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/grab.h"
-#include "tests/ictwizard/certavo_fixture.h"
+#include "tests/ictwizard/medidor_fixture.h"
 
 using namespace certavotest;
 using kvremu::FaultModes;
@@ -41,26 +41,16 @@ std::vector<std::string> Lineas(const std::string& fichero)
     return v;
 }
 
-class Descarga : public ::testing::Test {
+class Descarga : public CertavoConMedidor {
 protected:
     void SetUp() override
     {
         fixture = Cargar_Fixture_DataLog(Fuente("tests/fixtures/datalog/tres_logs.txt"));
-        emu.SetPaced(false);
-        emu.LoadBank(25, Imagen_Banco25(fixture));
-        // The suite first: it gives the run its own lock folder.
-        app = std::make_unique<Certavo>("[VARIOS]\r\nPuerto=COM1\r\nPrimeraVez=NO\r\n");
-        ASSERT_TRUE(emu.Start());
-        setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
+        Conectar(Imagen_Banco25(fixture));
+        if (HasFatalFailure())
+            return;
         v = app->Nuevo(0, 2, true);
         ASSERT_NE(v, nullptr);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        Desconectar_Medidor();
-        emu.Stop();
-        unsetenv("KVR_COM1");
     }
 
     // The download, then the picker's rows as "name|outlets|macro".
@@ -100,8 +90,6 @@ protected:
     }
 
     DataLog_Fixture fixture;
-    kvremu::MeterEmulator emu;
-    std::unique_ptr<Certavo> app;
     TVentanaMedidas* v = nullptr;
 };
 

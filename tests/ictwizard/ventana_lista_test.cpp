@@ -11,7 +11,7 @@
 #include "emulator/meter_emulator.h"
 #include "meter/protocolo.h"
 #include "platform/vcl/dialog_seam.h"
-#include "tests/ictwizard/certavo_fixture.h"
+#include "tests/ictwizard/medidor_fixture.h"
 
 using namespace certavotest;
 
@@ -19,23 +19,12 @@ namespace {
 
 const char* const Pregunta_Cierre = "¿Está seguro de que desea cerrar la ventana?";
 
-class VentanaLista : public ::testing::Test {
+class VentanaLista : public CertavoConMedidor {
 protected:
     void SetUp() override
     {
-        emu.SetPaced(false);
-        emu.LoadBank(25, Imagen_Banco25(Cargar_Fixture_DataLog(std::string(KVR_SOURCE_DIR) +
-                                                               "/tests/fixtures/datalog/tres_logs.txt")));
-        app = std::make_unique<Certavo>("[VARIOS]\r\nPuerto=COM1\r\nPrimeraVez=NO\r\n");
-        ASSERT_TRUE(emu.Start());
-        setenv("KVR_COM1", emu.PtyPath().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        Desconectar_Medidor();
-        emu.Stop();
-        unsetenv("KVR_COM1");
+        Conectar(Imagen_Banco25(
+            Cargar_Fixture_DataLog(std::string(KVR_SOURCE_DIR) + "/tests/fixtures/datalog/tres_logs.txt")));
     }
 
     // Opens the menu as a click on it does, and closes it again; returns the
@@ -69,8 +58,6 @@ protected:
         Certavo::Procesar();
     }
 
-    kvremu::MeterEmulator emu;
-    std::unique_ptr<Certavo> app;
 };
 
 } // namespace
