@@ -19,6 +19,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/seam.h"
 #include "tests/emulator/cola_tardia.h"
+#include "tests/graphviewer/descarga_emulada.h"
 #include "tests/graphviewer/trazeo_fixture.h"
 
 using namespace tztest;
@@ -58,34 +59,8 @@ std::vector<std::string> Graficas(const Cabecera* lista)
 
 class ColaTardiaGraficas : public ::testing::Test {
 protected:
-    static Opciones Configuracion()
-    {
-        Opciones o;
-        o.configuracion = "[VARIOS]\r\nPuerto=COM9\r\nPrimeraVezTZ=NO\r\nRecordar_Conexion=NO\r\n";
-        return o;
-    }
-    void SetUp() override
-    {
-        app = std::make_unique<Trazeo>(Configuracion());
-        const Graficas_Fixture f = Leer_Fixture_Graficas(Fixture_Graficas());
-        emu.LoadBank(Banco_Graficas, Imagen_Banco28(f));
-        emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(f));
-        emu.SetPaced(false);
-        ASSERT_TRUE(emu.Start());
-        setenv("KVR_COM9", emu.PtyPath().c_str(), 1);
-        VentanaDescargaGraficas = new TVentanaDescargaGraficas(nullptr, Fichero_Idioma);
-        HVentanaEspera = new THVentanaEspera(nullptr, Fichero_IdiomaComun);
-    }
-    void TearDown() override
-    {
-        delete VentanaDescargaGraficas;
-        VentanaDescargaGraficas = nullptr;
-        delete HVentanaEspera;
-        HVentanaEspera = nullptr;
-        emu.Stop();
-        unsetenv("KVR_COM9");
-        app.reset();
-    }
+    void SetUp() override { d = std::make_unique<Descarga_Emulada>(Fixture_Graficas()); }
+    void TearDown() override { d.reset(); }
 
     // The download; its LOG choice is left with Cancel, the list stays in Descarga.
     colatardia::Resultado Descargar()
@@ -102,8 +77,8 @@ protected:
             }
             return true;
         });
-        app->principal->ToolButton_DescargarClick(nullptr);
-        app->Procesar();
+        d->Descargar();
+        d->app.Procesar();
         vcl::SetDialogHandler(std::move(previo));
         if (eleccion)
             r.datos = Graficas(Descarga);
@@ -111,7 +86,7 @@ protected:
     }
     void Casos(bool paced)
     {
-        emu.ClearRequests();
+        d->emu.ClearRequests();
         const colatardia::Resultado limpia = Descargar();
         ASSERT_TRUE(limpia.mensajes.empty()) << limpia.mensajes[0];
         ASSERT_EQ(limpia.datos.size(), 16u);
@@ -119,17 +94,16 @@ protected:
         const int fin = Inicio_Registros + kRegistros * Bytes_Registro - 1;
         const int ultimo = Inicio_Registros + (fin - Inicio_Registros) / Bloque_Lectura * Bloque_Lectura;
         const auto casos = colatardia::Tabla(paced, {"map", 0, 30, 10, 0}, Inicio_Registros, ultimo);
-        const auto log = emu.Requests();
-        emu.SetPaced(paced);
-        colatardia::Recorrer(emu, Banco_Graficas, log, limpia, casos, ToUtf8(Mensaje(24)),
+        const auto log = d->emu.Requests();
+        d->emu.SetPaced(paced);
+        colatardia::Recorrer(d->emu, Banco_Graficas, log, limpia, casos, ToUtf8(Mensaje(24)),
                              [this] { return Descargar(); }, [] {
                                  EXPECT_FALSE(Descargando);
                                  EXPECT_EQ(Puerto_Abierto(), -1);
                              });
     }
 
-    std::unique_ptr<Trazeo> app;
-    kvremu::MeterEmulator emu;
+    std::unique_ptr<Descarga_Emulada> d;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/grab.h"
+#include "tests/graphviewer/descarga_emulada.h"
 #include "tests/graphviewer/trazeo_fixture.h"
 
 using namespace tztest;
@@ -38,48 +39,6 @@ Lineas Lista(const Cabecera* c)
     return v;
 }
 
-// Trazeo with its download windows and an emulated meter on COM9.
-struct Descarga_Emulada {
-    explicit Descarga_Emulada(const std::string& fixture, kvremu::Identification id = {})
-        : app(Configuracion())
-    {
-        const Graficas_Fixture f = Leer_Fixture_Graficas(fixture);
-        emu.SetIdentification(id);
-        emu.LoadBank(Banco_Graficas, Imagen_Banco28(f));
-        emu.LoadBank(Banco_Bus, Imagen_Bus_Familia(f));
-        emu.SetPaced(false);
-        EXPECT_TRUE(emu.Start());
-        setenv("KVR_COM9", emu.PtyPath().c_str(), 1);
-        VentanaDescargaGraficas = new TVentanaDescargaGraficas(nullptr, Fichero_Idioma);
-        HVentanaEspera = new THVentanaEspera(nullptr, Fichero_IdiomaComun);
-    }
-    ~Descarga_Emulada()
-    {
-        delete VentanaDescargaGraficas;
-        VentanaDescargaGraficas = nullptr;
-        delete HVentanaEspera;
-        HVentanaEspera = nullptr;
-        emu.Stop();
-        unsetenv("KVR_COM9");
-    }
-    static Opciones Configuracion()
-    {
-        Opciones o;
-        o.configuracion = "[VARIOS]\r\nPuerto=COM9\r\nPrimeraVezTZ=NO\r\nRecordar_Conexion=NO\r\n";
-        return o;
-    }
-    int Lecturas_Banco28() const
-    {
-        int n = 0;
-        for (const kvremu::Request& r : emu.Requests())
-            n += r.kind == kvremu::Request::MemoryRead && r.bank == Banco_Graficas && r.address >= Inicio_Registros;
-        return n;
-    }
-    void Descargar() { app.principal->ToolButton_DescargarClick(nullptr); }
-
-    kvremu::MeterEmulator emu;
-    Trazeo app;
-};
 
 } // namespace
 
