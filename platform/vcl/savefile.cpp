@@ -30,28 +30,6 @@ std::string Folder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A temporary beside the target, made exclusively so that a name nobody else
-// can predict and nobody else holds is the only one used.
-int MakeTemporary(const std::string& target, mode_t mode, std::string& name)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}() ^ std::uint64_t(getpid()) << 32};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 8; ++i)
-            suffix += letters[random() % (sizeof letters - 1)];
-        name = target + ".~" + suffix + ".tmp";
-        // The kernel applies the umask: never more open than the final mode.
-        int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
-            break;
-    }
-    name.clear();
-    return -1;
-}
-
 bool WriteAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
@@ -81,6 +59,26 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
+int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string& name)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}() ^ std::uint64_t(getpid()) << 32};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 8; ++i)
+            suffix += letters[random() % (sizeof letters - 1)];
+        name = target + ".~" + suffix + ".tmp";
+        // The kernel applies the umask: never more open than the final mode.
+        int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return -1;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
     const std::string target = Target(path);
@@ -93,7 +91,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     const bool keepMode = replacing && S_ISREG(old.st_mode);
     std::string tmp;
-    int fd = MakeTemporary(target, keepMode ? old.st_mode : 0666, tmp);
+    int fd = CreateTemporaryBeside(target, keepMode ? old.st_mode : 0666, tmp);
     int err = fd < 0 ? errno : 0;
     if (!err && keepMode && fchmod(fd, old.st_mode & 07777) != 0)
         err = errno;

@@ -11,3 +11,8 @@
 // rename. On failure the old file is as it was, the temporary is gone, and the
 // result is false with the reason (the system's error text) in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// A new file beside target, named "<target>.~XXXXXXXX.tmp" with a random part
+// that nobody else can predict, made exclusively (never an existing name or a
+// link) with mode less the umask. Returns its descriptor and its name, or -1.
+int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string& name);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/vcl/cp1252.h"
+#include "platform/vcl/savefile.h"
 
 #ifndef KVR_VERSION_TEXT
 #error "KVR_VERSION_TEXT comes from the build"
@@ -83,17 +84,6 @@ bool CopyContents(int in, int out)
     }
 }
 
-// A fresh temporary file in the target's folder, so that the final rename or
-// link stays within one file system.
-int MakeTemporary(const std::string& target, std::string& name)
-{
-    name = target + ".kvrtmp-XXXXXX";
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        name.clear();
-    return fd;
-}
-
 } // namespace
 
 std::uint32_t GetTickCount()
@@ -139,7 +129,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     struct stat st {};
     std::string tmp;
     int out = -1;
-    bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode) && (out = MakeTemporary(to, tmp)) >= 0;
+    bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode) && (out = CreateTemporaryBeside(to, 0600, tmp)) >= 0;
     ok = ok && fchmod(out, st.st_mode & 07777) == 0 && CopyContents(in, out) && fsync(out) == 0;
     close(in);
     if (out >= 0)

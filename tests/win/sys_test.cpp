@@ -82,7 +82,7 @@ TEST(Files, ExistsCopyDeleteRename)
     // No temporary file is left behind by any of the copies.
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        entries += e.path().filename().string().find("kvrtmp") == std::string::npos ? 1 : 100;
+        entries += e.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
     EXPECT_EQ(entries, 2); // a.bmp and sub
 }
 
