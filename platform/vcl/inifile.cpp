@@ -1,15 +1,23 @@
 #include "platform/vcl/inifile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "platform/vcl/cp1252.h"
+#include "platform/vcl/runtime_folder.h"
 #include "platform/vcl/savefile.h"
 
 namespace {
@@ -90,31 +98,82 @@ Presence ReadBytes(const std::string& path, std::string& data)
     return result;
 }
 
-// Read-modify-write under an advisory lock on a companion file, so that two
-// programs writing at once never undo each other's change. Reads need none: a
-// write replaces the file in one rename.
+// Read-modify-write under an advisory lock, so that two programs writing at
+// once never undo each other's change. Reads need none: a write replaces the
+// file in one rename. The lock lives in the user's private runtime folders,
+// named after the file, where no other user can plant, take or hold it.
+std::atomic<int> gLockWaitMs{5000};
+
+std::string LockNameOf(const std::string& target)
+{
+    // The same file reached by any path is one lock.
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    std::string canonical = target;
+    if (char* real = realpath(folder.c_str(), nullptr)) {
+        canonical = std::string(real) + "/" + target.substr(slash == std::string::npos ? 0 : slash + 1);
+        free(real);
+    }
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : canonical)
+        h = (h ^ c) * 1099511628211ull;
+    static const char hex[] = "0123456789abcdef";
+    std::string name = "ini-";
+    for (int i = 15; i >= 0; --i)
+        name += hex[(h >> (4 * i)) & 15];
+    return name + ".lock";
+}
+
 class WriteLock {
 public:
-    explicit WriteLock(const std::string& path)
+    // Raises EIniFileException naming the file when the lock cannot be had
+    // within the wait: a write never goes ahead without it.
+    WriteLock(const std::string& file, const std::string& target)
     {
-        const std::string lock = path + ".lock";
-        fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ < 0)
-            fd_ = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // another user's, shared with us
-        if (fd_ >= 0)
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        std::string problem;
+        const std::vector<std::string> folders = UserRuntimeFolders(&problem);
+        if (folders.empty())
+            Refuse(file, problem);
+        const std::string name = LockNameOf(target);
+        for (const std::string& folder : folders) {
+            const int fd = OpenRuntimeLockFile(folder, name);
+            if (fd < 0)
+                Refuse(file, folder + "/" + name + ": " + std::strerror(errno));
+            fds_.push_back(fd);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gLockWaitMs.load());
+        for (int fd : fds_)
+            Take(file, fd, deadline);
     }
     ~WriteLock()
     {
-        if (fd_ >= 0)
-            close(fd_); // frees the lock
+        for (int fd : fds_)
+            close(fd); // frees the lock
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    int fd_ = -1;
+    [[noreturn]] void Refuse(const std::string& file, const std::string& why)
+    {
+        for (int fd : fds_)
+            close(fd);
+        fds_.clear();
+        throw EIniFileException(AnsiString("Unable to write to ") + FromUtf8(file) + ": " + FromUtf8(why));
+    }
+    void Take(const std::string& file, int fd, std::chrono::steady_clock::time_point deadline)
+    {
+        for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                Refuse(file, std::strerror(errno));
+            if (std::chrono::steady_clock::now() >= deadline)
+                Refuse(file, "another program is writing it and has not finished within the wait");
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        }
+    }
+    std::vector<int> fds_;
 };
 
 Profile Load(const std::string& path)
@@ -303,9 +362,18 @@ AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ide
     return value;
 }
 
+int SetIniLockWaitMs(int ms)
+{
+    return gLockWaitMs.exchange(ms);
+}
+
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
 {
-    WriteLock lock(fileName_);
+    // A path the writer would refuse gets no lock and no read.
+    std::string target, why;
+    if (!ResolveReplaceTarget(fileName_, target, &why))
+        throw EIniFileException(AnsiString("Unable to write to ") + FromUtf8(fileName_) + ": " + FromUtf8(why));
+    WriteLock lock(fileName_, target);
     Profile p = Load(fileName_);
     if (p.presence == Presence::Unusable)
         throw EIniFileException(AnsiString("Unable to read ") + FromUtf8(fileName_));

@@ -3,8 +3,11 @@
 // trimmed (and a pair of enclosing quotes dropped), a missing file, section or key
 // gives the default (less its trailing blanks). Every call reads the file anew;
 // a write rewrites the whole file through a temporary file and a rename, keeping
-// every other line as it was, under an advisory lock on "<file>.lock" so that
-// programs writing at once never undo each other's writes.
+// every other line as it was, under an advisory lock so that programs writing at
+// once never undo each other's writes. The lock is in the user's private runtime
+// folder, named after the file; a write waits for it a bounded time and then
+// fails. A file the atomic writer refuses (a link it does not follow, a
+// read-only file) is refused before any lock is taken.
 // Files in CP1252 and in UTF-8 (with or without a byte-order mark) both read; a
 // write keeps the file's encoding, and a new file is CP1252 with CR+LF. A CP1252
 // file whose bytes would come to read as UTF-8 is written as UTF-8 with a
@@ -27,6 +30,10 @@ public:
 using IniReadObserver = std::function<void(const std::string& file, const AnsiString& section,
                                            const AnsiString& key, bool found, const AnsiString& value)>;
 IniReadObserver SetIniReadObserver(IniReadObserver observer);
+
+// For tests: how long a write waits for another program's write to the same
+// file (5 s unless set). Returns the previous wait.
+int SetIniLockWaitMs(int ms);
 
 class TIniFile {
 public:

@@ -1,5 +1,4 @@
 #include "platform/win/named_lock.h"
-#include "platform/win/window_registry.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +10,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/vcl/runtime_folder.h"
 
 // One state per name and process: flock belongs to an open file, so two objects
 // of one name in one process must share the descriptor, or they would shut each
@@ -19,7 +21,7 @@
 struct NamedLock::Shared {
     std::recursive_mutex threads;
     int depth = 0;
-    int fd = -1;
+    std::vector<int> fds; // one per runtime folder, locked in their order
 };
 
 namespace {
@@ -38,22 +40,45 @@ const int forkHandler = pthread_atfork(nullptr, nullptr, [] { currentPid = getpi
 
 } // namespace
 
-std::string NamedLock::PathFor(const std::string& name)
+namespace {
+
+std::string FileNameOf(const std::string& name)
 {
     std::string safe = name;
     for (char& c : safe)
         if (c == '/' || c == '\0')
             c = '_';
+    return safe + ".lock";
+}
+
+// Takes or tries the lock in every folder, in order; all or none.
+bool LockAll(const std::vector<int>& fds, int how)
+{
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        int r;
+        while ((r = flock(fds[i], how)) != 0 && errno == EINTR) {
+        }
+        if (r != 0) {
+            while (i-- > 0)
+                flock(fds[i], LOCK_UN);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string NamedLock::PathFor(const std::string& name)
+{
     // The registry's folder checks apply: a folder another user made first must
     // not let them hold our port.
     const std::string folder = UserRuntimeFolder();
-    return folder.empty() ? std::string() : folder + "/" + safe + ".lock";
+    return folder.empty() ? std::string() : folder + "/" + FileNameOf(name);
 }
 
-NamedLock::NamedLock(const std::string& name) : path_(PathFor(name))
+NamedLock::NamedLock(const std::string& name) : name_(FileNameOf(name))
 {
-    if (path_.empty())
-        return;
     valid_ = State() != nullptr;
 }
 
@@ -67,13 +92,23 @@ NamedLock::Shared* NamedLock::State()
     if (shared_ && pid_ == pid)
         return shared_;
     std::lock_guard<std::mutex> g(registryMutex);
-    auto& slot = Registry()[{path_, pid}];
+    // Programs that found different folders meet in the one they share.
+    std::vector<std::string> folders = UserRuntimeFolders();
+    if (folders.empty())
+        return nullptr;
+    auto& slot = Registry()[{folders.front() + "/" + name_, pid}];
     if (!slot) {
-        int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return nullptr;
-        slot = std::make_unique<Shared>();
-        slot->fd = fd;
+        auto made = std::make_unique<Shared>();
+        for (const std::string& folder : folders) {
+            const int fd = OpenRuntimeLockFile(folder, name_);
+            if (fd < 0) {
+                for (int f : made->fds)
+                    close(f);
+                return nullptr;
+            }
+            made->fds.push_back(fd);
+        }
+        slot = std::move(made);
     }
     shared_ = slot.get();
     pid_ = pid;
@@ -86,14 +121,9 @@ bool NamedLock::Lock()
     if (!s)
         return false;
     s->threads.lock();
-    if (s->depth == 0) {
-        int r;
-        while ((r = flock(s->fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (r != 0) {
-            s->threads.unlock();
-            return false;
-        }
+    if (s->depth == 0 && !LockAll(s->fds, LOCK_EX)) {
+        s->threads.unlock();
+        return false;
     }
     ++s->depth;
     return true;
@@ -106,7 +136,7 @@ bool NamedLock::TryLock()
         return false; // never a lock it does not hold
     if (!s->threads.try_lock())
         return false;
-    if (s->depth == 0 && flock(s->fd, LOCK_EX | LOCK_NB) != 0) {
+    if (s->depth == 0 && !LockAll(s->fds, LOCK_EX | LOCK_NB)) {
         s->threads.unlock();
         return false;
     }
@@ -120,6 +150,7 @@ void NamedLock::Unlock()
     if (!s || s->depth == 0)
         return;
     if (--s->depth == 0)
-        flock(s->fd, LOCK_UN);
+        for (int fd : s->fds)
+            flock(fd, LOCK_UN);
     s->threads.unlock();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A lock shared by every program of the suite, in place of a named mutex: a lock
-// file in the user's runtime folder, held with flock. Re-entrant for the thread
+// file in each of the user's runtime folders, held with flock. Re-entrant for the thread
 // that holds it, as a mutex is; other threads and other processes wait. The
 // kernel frees it when a holder dies, so an abandoned lock counts as free.
 #include <string>
@@ -12,7 +12,7 @@ public:
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
 
-    // False when the lock file could not be made; Lock and TryLock then fail and
+    // False when no lock file could be made; Lock and TryLock then fail and
     // Unlock does nothing.
     bool Valid() const { return valid_; }
     bool Lock();            // unbounded wait; false only when the lock cannot be had at all
@@ -21,14 +21,15 @@ public:
 
     // The lock file of a name: <name>.lock in UserRuntimeFolder() (which falls
     // back on a private folder when the shared one cannot be used); empty when
-    // no folder can be used.
+    // no folder can be used. The lock is taken there and in each other folder of
+    // UserRuntimeFolders().
     static std::string PathFor(const std::string& name);
 
     struct Shared; // one per name and process
 
 private:
     Shared* State();
-    std::string path_;
+    std::string name_; // the lock file's name in each runtime folder
     Shared* shared_ = nullptr;
     int pid_ = 0;
     bool valid_ = false;

@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/vcl/sysutils.h"
 
@@ -210,8 +211,8 @@ bool ReadAck(int fd, Clock::time_point deadline)
 } // namespace
 
 struct WindowRegistration::Impl {
-    int lockFd = -1;
-    std::string base;
+    std::vector<int> lockFds; // the title's lock in every runtime folder
+    std::string base;         // in the first of them, beside the socket
     std::thread::id owner = std::this_thread::get_id();
     QLocalServer server;
     MessageHandler onMessage;
@@ -220,8 +221,8 @@ struct WindowRegistration::Impl {
     ~Impl()
     {
         server.close(); // removes the socket while the claim is still held
-        if (lockFd >= 0)
-            close(lockFd);
+        for (int fd : lockFds)
+            close(fd);
     }
 
     // Runs the handler for a message; false when it threw.
@@ -295,23 +296,33 @@ OwnClaims& Own()
     return *claims;
 }
 
+// Where the live program holding the title is: the first runtime folder in
+// which its lock is held (a program holds it in each folder it found).
+std::string HolderBase(const AnsiString& title)
+{
+    for (const std::string& folder : UserRuntimeFolders()) {
+        const std::string base = folder + "/" + FileNameOf(title);
+        if (HeldByLiveProgram(base + ".lock"))
+            return base;
+    }
+    return {};
+}
+
 bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std::string& bytes, int timeoutMs)
 {
     if (bytes.size() > kMaxCopyDataBytes)
         return false;
-    const std::string base = WindowRegistryPath(title);
-    if (base.empty())
-        return false;
     {
         std::unique_lock<std::mutex> g(Own().mutex);
-        auto it = Own().map.find(base);
+        auto it = Own().map.find(WindowRegistryPath(title));
         if (it != Own().map.end() && it->second->owner == std::this_thread::get_id()) {
             WindowRegistration::Impl* own = it->second;
             g.unlock();
             return own->Deliver(kind, CopyData{code, bytes});
         }
     }
-    if (!HeldByLiveProgram(base + ".lock"))
+    const std::string base = HolderBase(title);
+    if (base.empty())
         return false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     int fd = Connect(base, deadline);
@@ -323,70 +334,6 @@ bool Transact(const AnsiString& title, Kind kind, std::uint32_t code, const std:
 }
 
 } // namespace
-
-namespace {
-
-// Makes the folder when missing and takes it only when it is a folder (not a
-// link), this user's and closed to others; else the reason, as UTF-8 text in
-// the programs' language (the programs show it).
-std::string PrivateFolderProblem(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::strerror(errno);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    if (S_ISLNK(st.st_mode))
-        return "es un enlace";
-    if (!S_ISDIR(st.st_mode))
-        return "no es una carpeta";
-    if (st.st_uid != geteuid())
-        return "pertenece a otro usuario (uid " + std::to_string(st.st_uid) + ")";
-    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return std::string("est\xC3\xA1 abierta a otros usuarios y no se puede cerrar: ") + std::strerror(errno);
-    return {};
-}
-
-std::string CacheFolder()
-{
-    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c == '/')
-        return c;
-    if (const char* h = std::getenv("HOME"); h && *h == '/')
-        return std::string(h) + "/.cache";
-    return {};
-}
-
-} // namespace
-
-std::string UserRuntimeFolder(std::string* problem)
-{
-    std::string primary;
-    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
-        primary = std::string(x) + "/kvr";
-    else
-        primary = "/tmp/kvr-" + std::to_string(geteuid());
-    std::string why = PrivateFolderProblem(primary);
-    if (why.empty())
-        return primary;
-    std::string report = primary + ": " + why;
-    // Anyone can make the shared name first; the user's own cache folder is theirs alone.
-    const std::string cache = CacheFolder();
-    if (cache.empty()) {
-        report += "; no hay carpeta de cach\xC3\xA9 a la que recurrir (falta HOME)";
-    } else {
-        const std::string fallback = cache + "/kvr-runtime";
-        if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
-            why = std::strerror(errno);
-        else
-            why = PrivateFolderProblem(fallback);
-        if (why.empty())
-            return fallback;
-        report += "; " + fallback + ": " + why;
-    }
-    if (problem)
-        *problem = report;
-    return {};
-}
 
 std::string WindowRegistryPath(const AnsiString& title)
 {
@@ -437,28 +384,33 @@ std::unique_ptr<WindowRegistration> WindowRegistration::Claim(const AnsiString& 
             *refusal = reason;
         return nullptr;
     };
-    const std::string folder = UserRuntimeFolder(&why);
-    if (folder.empty())
+    const std::vector<std::string> folders = UserRuntimeFolders(&why);
+    if (folders.empty())
         return refuse(why);
     auto impl = std::make_unique<Impl>();
-    impl->base = folder + "/" + FileNameOf(title);
-    const std::string lockPath = impl->base + ".lock";
+    const std::string name = FileNameOf(title);
+    impl->base = folders.front() + "/" + name;
     const std::string socketPath = impl->base + ".sock";
     if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
         return refuse(socketPath + ": el nombre es demasiado largo para un socket");
-    impl->lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (impl->lockFd < 0)
-        return refuse(lockPath + ": " + std::strerror(errno));
-    struct flock fl = WholeFile(F_WRLCK);
-    if (fcntl(impl->lockFd, F_OFD_SETLK, &fl) != 0) {
-        if (errno == EAGAIN || errno == EACCES)
-            return nullptr; // a live program holds the title
-        return refuse(lockPath + ": " + std::strerror(errno));
+    // In every folder, in the same order as every other program: a title held in
+    // any of them is held.
+    for (const std::string& folder : folders) {
+        const std::string lockPath = folder + "/" + name + ".lock";
+        const int fd = OpenRuntimeLockFile(folder, name + ".lock");
+        if (fd < 0)
+            return refuse(lockPath + ": " + std::strerror(errno));
+        impl->lockFds.push_back(fd);
+        struct flock fl = WholeFile(F_WRLCK);
+        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EAGAIN || errno == EACCES)
+                return nullptr; // a live program holds the title
+            return refuse(lockPath + ": " + std::strerror(errno));
+        }
+        // The title itself, for the case-blind search over every claim.
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, title.c_str(), title.str().size(), 0) != ssize_t(title.str().size()))
+            return refuse(lockPath + ": " + std::strerror(errno));
     }
-    // The title itself, for the case-blind search over every claim.
-    if (ftruncate(impl->lockFd, 0) != 0
-        || pwrite(impl->lockFd, title.c_str(), title.str().size(), 0) != ssize_t(title.str().size()))
-        return refuse(lockPath + ": " + std::strerror(errno));
     const QString qSocket = QString::fromStdString(socketPath);
     QLocalServer::removeServer(qSocket); // a dead holder's; the claim is ours now
     impl->server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -482,15 +434,11 @@ void WindowRegistration::OnRestore(RestoreHandler handler)
     impl_->onRestore = std::move(handler);
 }
 
-bool FindWindowA(const AnsiString& title, TitleMatch match)
+namespace {
+
+// Whether a live program holds a title written another way, in one folder.
+bool HeldIgnoringCase(const std::string& folder, const AnsiString& wanted)
 {
-    const std::string base = WindowRegistryPath(title);
-    if (base.empty())
-        return false;
-    if (match == TitleMatch::Exact)
-        return HeldByLiveProgram(base + ".lock");
-    const std::string folder = base.substr(0, base.rfind('/'));
-    const AnsiString wanted = AnsiUpperCase(title);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return false;
@@ -508,6 +456,19 @@ bool FindWindowA(const AnsiString& title, TitleMatch match)
     }
     closedir(dir);
     return found;
+}
+
+} // namespace
+
+bool FindWindowA(const AnsiString& title, TitleMatch match)
+{
+    if (match == TitleMatch::Exact)
+        return !HolderBase(title).empty();
+    const AnsiString wanted = AnsiUpperCase(title);
+    for (const std::string& folder : UserRuntimeFolders())
+        if (HeldIgnoringCase(folder, wanted))
+            return true;
+    return false;
 }
 
 bool SendCopyData(const AnsiString& title, std::uint32_t code, const std::string& bytes, int timeoutMs)

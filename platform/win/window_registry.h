@@ -16,14 +16,7 @@
 #include <string>
 
 #include "platform/vcl/ansistring.h"
-
-// The user's own runtime folder for the suite: $XDG_RUNTIME_DIR/kvr, or
-// /tmp/kvr-<uid> without it; when that one cannot be used (a file or a link in
-// its place, another user's, no room), <cache>/kvr-runtime in the user's own
-// cache folder ($XDG_CACHE_HOME, else ~/.cache). Made with mode 0700 when missing,
-// and taken only when it is a folder, this user's and closed to others. Empty
-// when none can be used; `problem` then names each folder tried and its reason.
-std::string UserRuntimeFolder(std::string* problem = nullptr);
+#include "platform/vcl/runtime_folder.h"
 
 // A message as WM_COPYDATA carried it: dwData and the bytes of lpData.
 struct CopyData {
