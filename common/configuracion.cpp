@@ -215,7 +215,10 @@ void TVentanaConfiguracion::Mostrar_Estado_Logo(bool activacion)
     bool mostrado = false;
     if (!Sin_Logo) {
         try {
-            Image1->Picture->LoadFromFile(ficheros_.Logo);
+            std::string bytes;
+            if (!Leer_Fichero_Logo(ficheros_.Logo, bytes))
+                throw EInvalidGraphic(FromUtf8(ficheros_.Logo));
+            Image1->Picture->Bitmap()->LoadFromMemory(bytes);
             mostrado = true;
         } catch (const Exception&) {
             if (activacion)
@@ -257,9 +260,10 @@ void TVentanaConfiguracion::BotonLogoClick(TObject*)
     const std::string fichero = OpenPictureDialog1->FileName;
     if (AnsiString(ExtractFileExt(fichero)).UpperCase() != ".BMP")
         return;
-    if (!Es_Mapa_De_Bits(fichero))
+    std::string bytes;
+    if (!Leer_Mapa_De_Bits(fichero, bytes))
         throw EInvalidGraphic(FromUtf8(fichero) + " no es un mapa de bits válido");
-    Image1->Picture->LoadFromFile(fichero);
+    Image1->Picture->Bitmap()->LoadFromMemory(bytes);
     Logo_Elegido = fichero;
     Logo_Cambiado = true;
     Image1->Visible = true;

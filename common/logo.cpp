@@ -1,13 +1,14 @@
 #include "common/logo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/savefile.h"
+#include "platform/win/read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -24,15 +25,15 @@ AnsiString T(const std::string& utf8) { return FromUtf8(utf8); }
 
 } // namespace
 
-bool Es_Mapa_De_Bits(const std::string& fichero)
+namespace {
+
+bool Bytes_De_Mapa_De_Bits(const std::string& bytes)
 {
-    std::ifstream in(fichero, std::ios::binary);
     unsigned char h[54] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    const auto leidos = in.gcount();
-    std::error_code ec;
-    const auto tamano = fs::file_size(fichero, ec);
-    if (ec || leidos < 26 || h[0] != 'B' || h[1] != 'M')
+    const std::size_t leidos = std::min(bytes.size(), sizeof h);
+    std::copy_n(bytes.begin(), leidos, h);
+    const std::uintmax_t tamano = bytes.size();
+    if (leidos < 26 || h[0] != 'B' || h[1] != 'M')
         return false;
     const std::uint32_t datos = U32(h + 10), cabecera = U32(h + 14);
     std::int64_t ancho = 0, alto = 0, colores = 0, bytesColor = 4;
@@ -84,11 +85,32 @@ bool Es_Mapa_De_Bits(const std::string& fichero)
     // The last word is the picture loader's: colour masks and run-length codes it refuses.
     TBitmap imagen;
     try {
-        imagen.LoadFromFile(fichero);
+        imagen.LoadFromMemory(bytes);
     } catch (const Exception&) {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool Leer_Fichero_Logo(const std::string& fichero, std::string& bytes)
+{
+    return ReadRegularFile(fichero, Tamano_Maximo_Logo, bytes) == FileRead::Ok;
+}
+
+bool Leer_Mapa_De_Bits(const std::string& fichero, std::string& bytes)
+{
+    if (Leer_Fichero_Logo(fichero, bytes) && Bytes_De_Mapa_De_Bits(bytes))
+        return true;
+    bytes.clear();
+    return false;
+}
+
+bool Es_Mapa_De_Bits(const std::string& fichero)
+{
+    std::string bytes;
+    return Leer_Mapa_De_Bits(fichero, bytes);
 }
 
 bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiString& error)
@@ -99,16 +121,10 @@ bool Reemplazar_Logo(const std::string& origen, const std::string& logo, AnsiStr
         error = "No se ha podido copiar " + T(origen) + " a " + T(logo) + ": " + T(motivo);
         return false;
     }
-    // Never a FIFO or a device, which would block or never end.
-    if (!fs::is_regular_file(origen, ec) || fs::file_size(origen, ec) > Tamano_Maximo_Logo || ec
-        || !Es_Mapa_De_Bits(origen)) {
+    // Read once, so the bytes copied are the bytes checked.
+    std::string bytes;
+    if (!Leer_Mapa_De_Bits(origen, bytes)) {
         error = T(origen) + " no es un mapa de bits válido";
-        return false;
-    }
-    std::ifstream in(origen, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() > Tamano_Maximo_Logo) {
-        error = "No se ha podido copiar " + T(origen) + " a " + T(logo);
         return false;
     }
     std::string motivo;

@@ -12,10 +12,12 @@ extern const char* const Marca_Fichero_Registros_Antigua;  // "Halvik_LOG"
 extern const char* const Version_Fichero_Registros;        // "1.002"
 
 constexpr int Max_Registros_Fichero = 4000;
-// Bounds of what the reader takes: no line of the format comes near the first,
-// and the second is far above what a meter's memory fills.
-constexpr std::size_t Longitud_Maxima_Linea_Registros = 4096;
-constexpr std::size_t Tamanho_Maximo_Fichero_Registros = 64u << 20;
+// Bounds of what the reader takes, refusing only what no valid file holds. The
+// largest valid content, 4000 registers of 255 measurements with every number
+// and name at its longest and CR-LF line ends, comes to some 165 MB; a line is a
+// name of a few dozen characters or a free text.
+constexpr std::size_t Longitud_Maxima_Linea_Registros = 1u << 20;
+constexpr std::size_t Tamanho_Maximo_Fichero_Registros = 256u << 20;
 
 extern const char* const Mensaje_No_Se_Puede_Abrir;  // "No se puede abrir el fichero"
 extern const char* const Mensaje_Fichero_Erroneo;    // "Fichero erróneo"
@@ -33,7 +35,7 @@ struct Carga_Registros {
 
 // Reads a data-log file. Fails with "No se puede abrir el fichero" when the file
 // cannot be opened, is no regular file (a FIFO, a device) or holds no mark; with
-// "Fichero erróneo" for a file above 64 MiB, a line above 4096 bytes, a register
+// "Fichero erróneo" for a file above 256 MiB, a line above 1 MiB, a register
 // count outside 1..4000, a date or time byte out of range, a measurement count
 // above 255, or a file that ends before its last register does.
 Carga_Registros Cargar_Registros(const std::string& ruta);

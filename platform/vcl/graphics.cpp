@@ -504,7 +504,7 @@ void TGraphic::LoadFromFile(const std::string& path)
 void TGraphic::LoadFromMemory(const std::string& bytes)
 {
     QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+    if (!img.loadFromData(BmpWithPlainHeader(QByteArray(bytes.data(), qsizetype(bytes.size())))))
         throw EInvalidGraphic("Imagen no valida");
     BeforeChange();
     *image_ = Normalised(img);

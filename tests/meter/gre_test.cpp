@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -321,6 +322,56 @@ TEST_F(GreTest, NonFilesHugeFilesAndLongLinesAreRefusedAtOnce)
     Carga_Registros c = Cargar(Gre(nombreAlLimite));
     ASSERT_TRUE(c.Cargado) << c.Mensaje.str();
     EXPECT_EQ(Texto_Campo(c.Registros[0].NombreLOG).Length(), 29);
+}
+
+// The meter's largest content: 4000 registers of 255 satellite measurements,
+// some 90 MiB with names and numbers as the meter gives them, loads.
+TEST_F(GreTest, TheLargestValidFileLoads)
+{
+    const std::vector<std::string> medida = {
+        "3", "16777215", "5", "11778", "TP 103 ASTRA", "ASTRA 19 H", "655",
+        "2", "2", "27500", "300", "27500", "1", "2", "3", "4", "1", "2", "27500", "1", "2"};
+    std::string bloque = Gre({"LOG LARGO 01", "TOMA 0001", "0", "38", "3", "20", "16", "45", "255"});
+    const std::string codificada = Gre(medida);
+    for (int i = 0; i < Max_Medidas_Usadas; ++i)
+        bloque += codificada;
+    bloque += Gre({"texto uno", "texto dos", "texto tres"});
+    std::string gre = Gre(Cabecera(std::to_string(Max_Registros_Fichero), "1.002"));
+    gre.reserve(gre.size() + bloque.size() * Max_Registros_Fichero);
+    for (int i = 0; i < Max_Registros_Fichero; ++i)
+        gre += bloque;
+    ASSERT_GT(gre.size(), std::size_t(80) << 20);
+
+    Carga_Registros c = Cargar(gre);
+    gre.clear();
+    ASSERT_TRUE(c.Cargado) << c.Mensaje.str();
+    ASSERT_EQ(c.Registros.size(), std::size_t(Max_Registros_Fichero));
+    const Registro& ultimo = c.Registros.back();
+    EXPECT_EQ(ultimo.NumMedidas, Max_Medidas_Usadas);
+    EXPECT_STREQ(ultimo.Medidas[Max_Medidas_Usadas - 1].Canal, "TP 103 ASTRA");
+    EXPECT_EQ(ultimo.Medidas[Max_Medidas_Usadas - 1].W0(), 27500);
+    EXPECT_EQ(ultimo.Textos[2], "texto tres");
+}
+
+// Free texts as long as the writer made them load whole; names longer than their
+// fields are cut to them.
+TEST_F(GreTest, LongFreeTextsLoadAndLongNamesAreCut)
+{
+    std::vector<std::string> lineas = Lineas(Fichero_Gre(fixture_, {"1.002"}));
+    const std::string fecha(10000, 'f'), texto(300000, 't');
+    lineas[3] = fecha;                // the list's date
+    lineas[5] = std::string(9000, 'L'); // first LOG name
+    lineas[6] = std::string(9000, 'T'); // its outlet name
+    auto primerTexto = std::find(lineas.begin(), lineas.end(), "uno");
+    ASSERT_NE(primerTexto, lineas.end());
+    *primerTexto = texto;
+
+    Carga_Registros c = Cargar(Gre(lineas));
+    ASSERT_TRUE(c.Cargado) << c.Mensaje.str();
+    EXPECT_EQ(c.FechaLista.str(), fecha);
+    EXPECT_EQ(Texto_Campo(c.Registros[0].NombreLOG).str(), std::string(29, 'L'));
+    EXPECT_EQ(Texto_Campo(c.Registros[0].NombreToma).str(), std::string(29, 'T'));
+    EXPECT_EQ(c.Registros[0].Textos[0].str(), texto);
 }
 
 } // namespace

@@ -2,10 +2,17 @@
 // any step leaves the old file and no temporary; the file keeps its mode.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/vcl/savefile.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
@@ -103,6 +110,77 @@ TEST(WriteFileAtomically, WhatCannotBeReplacedIsReportedAndLeftAlone)
     EXPECT_FALSE(WriteFileAtomically((dir / "none" / "f").string(), "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"folder"});
+}
+
+// Links someone else planted, links to what is no regular file, FIFOs and
+// whatever the user made read-only are never replaced.
+TEST(WriteFileAtomically, TargetsThatAreSomeoneElsesAreRefusedWithTheReason)
+{
+    kvrtest::ExpectForeignTargetsRefused("Informe.docx", [](const std::string& path) {
+        std::string error;
+        if (WriteFileAtomically(path, "new", &error))
+            return 0;
+        return error.empty() ? 2 : 7;
+    });
+}
+
+// The flush to disk and the close are the last word on whether the bytes are
+// there: a failure of either keeps the old file and is reported.
+TEST(WriteFileAtomically, AFailedFlushOrCloseKeepsTheOldFile)
+{
+    const struct { const char* what; SaveFileCalls calls; } cases[] = {
+        {"flush", {[](int) { errno = EIO; return -1; }, nullptr}},
+        {"close", {nullptr, [](int fd) { close(fd); errno = EIO; return -1; }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFile(dir / "f", "old contents");
+        const SaveFileCalls previous = SetSaveFileCalls(c.calls);
+        std::string error;
+        const bool written = WriteFileAtomically((dir / "f").string(), "new contents", &error);
+        SetSaveFileCalls(previous);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, std::strerror(EIO));
+        EXPECT_EQ(ReadFile(dir / "f"), "old contents");
+        EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"f"});
+    }
+}
+
+// A temporary is hidden; what a killed save of the same file left is removed
+// once it is old and its maker is gone, and nothing else is.
+TEST(WriteFileAtomically, TemporariesAreHiddenAndStaleOnesOfTheFileGo)
+{
+    TempDir dir;
+    std::string name;
+    const int fd = CreateTemporaryBeside((dir / "f").string(), 0600, name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(fs::path(name).filename().string().rfind(".f.~" + std::to_string(getpid()) + "-", 0), 0u) << name;
+    fs::remove(name);
+
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const struct { std::string name; bool old; bool removed; } leftovers[] = {
+        {".f.~" + dead + "-AbCdEfGh.tmp", true, true},
+        {".f.~" + dead + "-fresh123.tmp", false, false},   // a save of a moment ago
+        {".f.~1-livelive.tmp", true, false},               // its maker lives
+        {".g.~" + dead + "-otherfil.tmp", true, false},    // another file's
+        {"f.~" + dead + "-notours1.tmp", true, false},     // not a name this writer makes
+    };
+    for (const auto& l : leftovers) {
+        WriteFile(dir / l.name, "left");
+        if (l.old) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, (dir / l.name).c_str(), times, 0);
+        }
+    }
+    ASSERT_TRUE(WriteFileAtomically((dir / "f").string(), "new"));
+    for (const auto& l : leftovers)
+        EXPECT_EQ(fs::exists(dir / l.name), !l.removed) << l.name;
 }
 
 } // namespace
