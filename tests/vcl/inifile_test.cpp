@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/inifile.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
@@ -252,9 +260,7 @@ TEST(IniFile, AFullDiskRaisesAndKeepsTheOldFile)
     });
     EXPECT_EQ(code, 7) << "0: reported success, 8: the message names no file";
     EXPECT_EQ(ReadFile(dir / "Configuracion.ini"), old);
-    auto after = kvrtest::Names(dir.path());
-    after.erase("Configuracion.ini.lock");
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(kvrtest::Names(dir.path()), before);
 }
 
 // What is not a file (a FIFO, a device) reads as missing at once and is never
@@ -274,9 +280,11 @@ TEST(IniFile, AFifoOrADeviceInPlaceOfTheFileNeitherBlocksNorIsReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// Two programs writing at once, 2000 writes each, each write a key of its own:
-// with the lock, no write is undone by the other program's rewrite of the file.
-TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
+// Two programs writing at once, each write a key of its own: with the lock, no
+// write is undone by the other program's rewrite of the file. Whatever stands
+// beside the file under the name "<file>.lock" (a planted or dangling link,
+// another user's file) plays no part.
+void WriteAtOnceAndCount(const std::function<void(const std::string& path)>& plant, int kWrites)
 {
     // On a memory file system when there is one: the point is the lock, not the disk.
     TempDir scratch;
@@ -287,7 +295,7 @@ TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
         folder = shm;
     const std::string path = (folder / "Configuracion.ini").string();
     WriteFile(path, "[VARIOS]\r\nPuerto=COM3\r\n");
-    constexpr int kWrites = 2000;
+    plant(path);
     std::vector<pid_t> children;
     for (int who = 0; who < 2; ++who) {
         pid_t pid = fork();
@@ -317,6 +325,158 @@ TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
     EXPECT_EQ(ini.ReadString("VARIOS", "Puerto", ""), "COM3");
     if (inMemory)
         std::filesystem::remove_all(shm);
+}
+
+TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
+{
+    WriteAtOnceAndCount([](const std::string&) {}, 2000);
+}
+
+TEST(IniFile, WhatOthersPutBesideTheFileNeverLetsAWriteGoUnlocked)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> plant;
+    };
+    std::vector<Case> cases = {
+        {"a planted link", [](const std::string& p) { std::filesystem::create_symlink(p + ".elsewhere", p + ".lock"); }},
+        {"a dangling link", [](const std::string& p) { std::filesystem::create_symlink("/nonexistent/x", p + ".lock"); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p + ".lock"); }},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"another user's private file", [](const std::string& p) {
+                             WriteFile(p + ".lock", "");
+                             chmod((p + ".lock").c_str(), 0600);
+                             chown((p + ".lock").c_str(), kvrtest::kOtherUser, kvrtest::kOtherUser);
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAtOnceAndCount(c.plant, 500);
+    }
+}
+
+// Settings on a shared workstation: every target the writer refuses raises
+// with the file's name and stays as it was, for the administrator too.
+TEST(IniFile, TargetsThatAreSomeoneElsesAreRefused)
+{
+    kvrtest::ExpectForeignTargetsRefused("Configuracion.ini", [](const std::string& path) {
+        try {
+            TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
+        } catch (const EIniFileException& e) {
+            return e.Message.Pos("Configuracion.ini") > 0 ? 7 : 8;
+        }
+        return 0;
+    });
+}
+
+// The files of the user's runtime folder, where the settings locks are.
+std::set<std::string> RuntimeNames()
+{
+    const std::filesystem::path folder = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kvr";
+    return std::filesystem::is_directory(folder) ? kvrtest::Names(folder) : std::set<std::string>{};
+}
+
+// Another user who holds "<file>.lock" beside a shared settings file (the place
+// such a lock once was) cannot hold up a write: the lock is the user's own.
+TEST(IniFile, AnotherUsersLockBesideTheFileFreezesNothing)
+{
+    if (kvrtest::ToolMissing(geteuid() == 0, "root (to switch to other user ids)"))
+        GTEST_SKIP() << "needs root";
+    TempDir dir;
+    chmod(dir.path().c_str(), 01777);
+    const std::string path = (dir / "Configuracion.ini").string();
+    WriteFile(path, "[VARIOS]\r\nPuerto=COM3\r\n");
+    WriteFile(path + ".lock", "");
+    chown((path + ".lock").c_str(), kvrtest::kOtherUser, kvrtest::kOtherUser);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        if (setgid(kvrtest::kOtherUser) != 0 || setuid(kvrtest::kOtherUser) != 0)
+            _exit(1);
+        const int fd = open((path + ".lock").c_str(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    // In a child with a deadline, so that a write that waits for ever fails the test.
+    const int code = kvrtest::RunAs(0, [&] {
+        alarm(10);
+        TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
+        return 0;
+    });
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(code, 0) << "-1: still waiting after 10 s";
+    EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM4");
+}
+
+// A write that cannot have the lock within its wait (another program of the
+// user holds it and does not let go) fails naming the file, and writes nothing.
+TEST(IniFile, ALockHeldTooLongFailsTheWriteAndWritesNothing)
+{
+    TempDir dir;
+    const std::string path = (dir / "Configuracion.ini").string();
+    const std::set<std::string> others = RuntimeNames();
+    TIniFile(path).WriteString("VARIOS", "Puerto", "COM3");
+    std::set<std::string> locks = RuntimeNames();
+    for (const std::string& name : others)
+        locks.erase(name);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"Configuracion.ini"}) << "nothing beside the file";
+    const std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kvr/" + *locks.begin();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(lock.c_str(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const int oldWait = SetIniLockWaitMs(200);
+    try {
+        TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
+        ADD_FAILURE() << "written without the lock";
+    } catch (const EIniFileException& e) {
+        EXPECT_GT(e.Message.Pos("Configuracion.ini"), 0) << e.Message.c_str();
+    }
+    SetIniLockWaitMs(oldWait);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM3");
+    TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
+    EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM4");
+}
+
+// A path the writer refuses gets no lock file, beside it or anywhere.
+TEST(IniFile, ARefusedPathGetsNoLockFile)
+{
+    TempDir dir;
+    WriteFile(dir / "ro.ini", "[A]\r\nx=1\r\n");
+    chmod((dir / "ro.ini").c_str(), 0444);
+    const bool hadDevLock = std::filesystem::exists("/dev/null.lock");
+    const std::set<std::string> before = RuntimeNames();
+    for (const std::string& path : {std::string("/dev/null"), (dir / "ro.ini").string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(TIniFile(path).WriteString("A", "x", "2"), EIniFileException);
+    }
+    EXPECT_EQ(std::filesystem::exists("/dev/null.lock"), hadDevLock);
+    EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"ro.ini"});
+    EXPECT_EQ(RuntimeNames(), before);
+    EXPECT_EQ(ReadFile(dir / "ro.ini"), "[A]\r\nx=1\r\n");
 }
 
 } // namespace
