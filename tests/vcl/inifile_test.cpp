@@ -376,6 +376,46 @@ std::set<std::string> RuntimeNames()
     return std::filesystem::is_directory(folder) ? kvrtest::Names(folder) : std::set<std::string>{};
 }
 
+// A process (as uid, 0: as the caller) that holds a flock on a file until released.
+class LockHolder {
+public:
+    LockHolder(const std::string& file, uid_t uid)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+                _exit(1);
+            const int fd = open(file.c_str(), O_RDONLY);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0)
+                _exit(1);
+            (void)!write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        holds_ = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Holds() const { return holds_; }
+    void Release()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
 // Another user who holds "<file>.lock" beside a shared settings file (the place
 // such a lock once was) cannot hold up a write: the lock is the user's own.
 TEST(IniFile, AnotherUsersLockBesideTheFileFreezesNothing)
@@ -388,31 +428,15 @@ TEST(IniFile, AnotherUsersLockBesideTheFileFreezesNothing)
     WriteFile(path, "[VARIOS]\r\nPuerto=COM3\r\n");
     WriteFile(path + ".lock", "");
     chown((path + ".lock").c_str(), kvrtest::kOtherUser, kvrtest::kOtherUser);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        if (setgid(kvrtest::kOtherUser) != 0 || setuid(kvrtest::kOtherUser) != 0)
-            _exit(1);
-        const int fd = open((path + ".lock").c_str(), O_RDONLY);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    LockHolder holder(path + ".lock", kvrtest::kOtherUser);
+    ASSERT_TRUE(holder.Holds());
     // In a child with a deadline, so that a write that waits for ever fails the test.
     const int code = kvrtest::RunAs(0, [&] {
         alarm(10);
         TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
         return 0;
     });
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.Release();
     EXPECT_EQ(code, 0) << "-1: still waiting after 10 s";
     EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM4");
 }
@@ -431,19 +455,8 @@ TEST(IniFile, ALockHeldTooLongFailsTheWriteAndWritesNothing)
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"Configuracion.ini"}) << "nothing beside the file";
     const std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kvr/" + *locks.begin();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open(lock.c_str(), O_RDONLY);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    LockHolder holder(lock, 0);
+    ASSERT_TRUE(holder.Holds());
     const int oldWait = SetIniLockWaitMs(200);
     try {
         TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
@@ -452,10 +465,7 @@ TEST(IniFile, ALockHeldTooLongFailsTheWriteAndWritesNothing)
         EXPECT_GT(e.Message.Pos("Configuracion.ini"), 0) << e.Message.c_str();
     }
     SetIniLockWaitMs(oldWait);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.Release();
     EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM3");
     TIniFile(path).WriteString("VARIOS", "Puerto", "COM4");
     EXPECT_EQ(TIniFile(path).ReadString("VARIOS", "Puerto", ""), "COM4");
