@@ -182,6 +182,17 @@ TEST_F(Configuracion, UnreadableBitmapIsRefused)
     EXPECT_FALSE(v->Logo_Cambiado);
 }
 
+// A huge file with a bitmap's start is refused unread, as an unreadable one is.
+TEST_F(Configuracion, AHugeBitmapIsRefusedUnread)
+{
+    kvrtest::WriteFile(s.Raiz() / "enorme.BMP", Bitmap(2, 2, '\x7f'));
+    fs::resize_file(s.Raiz() / "enorme.BMP", std::uintmax_t(8) << 30);
+    auto v = Crear();
+    v->CheckBox1->Checked = false;
+    EXPECT_THROW(Elegir(*v, s.Raiz() / "enorme.BMP"), EInvalidGraphic);
+    EXPECT_FALSE(v->Logo_Cambiado);
+}
+
 TEST_F(Configuracion, ChoiceOfACancelledShowingIsForgotten)
 {
     kvrtest::WriteFile(Logo(), Bitmap(4, 4, '\x10'));

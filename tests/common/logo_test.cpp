@@ -2,10 +2,13 @@
 
 #include <QImage>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/logo.h"
 #include "platform/vcl/graphics.h"
 #include "tests/common/suite_fixture.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -95,6 +98,51 @@ TEST(Logo, DeleteOfAMissingLogoIsNoError)
     WriteFile(d / "ArchivoLOGO.BMP", Bitmap2x2());
     EXPECT_TRUE(Borrar_Logo((d / "ArchivoLOGO.BMP").string(), error));
     EXPECT_FALSE(std::filesystem::exists(d / "ArchivoLOGO.BMP"));
+}
+
+// What may stand at a picked path instead of a logo: a FIFO is refused without
+// waiting for a writer, a huge (sparse) file with a valid start unread.
+TEST(Logo, AFifoOrAHugeFileIsRefusedUnread)
+{
+    TempDir d;
+    const std::string fifo = (d / "x.bmp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string hueco = (d / "hueco.bmp").string();
+    WriteFile(hueco, Bitmap2x2());
+    std::filesystem::resize_file(hueco, std::uintmax_t(1) << 30);
+    const auto logo = d / "ArchivoLOGO.BMP";
+    WriteFile(logo, Bitmap2x2('\x01'));
+    for (const std::string& origen : {fifo, hueco}) {
+        SCOPED_TRACE(origen);
+        // In a child with a deadline, so that a check that waits fails instead of hanging.
+        const int code = kvrtest::RunAs(0, [&] {
+            alarm(10);
+            AnsiString error;
+            if (Es_Mapa_De_Bits(origen))
+                return 1;
+            if (Reemplazar_Logo(origen, logo.string(), error) || error.Pos("no es un mapa de bits") == 0)
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "1: taken as a bitmap, 2: copied or no reason, -1: still waiting after 10 s";
+        EXPECT_EQ(ReadFile(logo), Bitmap2x2('\x01'));
+    }
+}
+
+// The logo replaces only what the user may replace: someone else's link, a FIFO
+// or a read-only logo is refused with the copy's message and stays.
+TEST(Logo, TargetsThatAreSomeoneElsesAreRefused)
+{
+    TempDir d;
+    WriteFile(d / "nuevo.bmp", Bitmap2x2('\x02'));
+    chmod(d.path().c_str(), 0755);
+    const std::string origen = (d / "nuevo.bmp").string();
+    kvrtest::ExpectForeignTargetsRefused("ArchivoLOGO.BMP", [&](const std::string& logo) {
+        AnsiString error;
+        if (Reemplazar_Logo(origen, logo, error))
+            return 0;
+        return error.Pos("No se ha podido copiar") == 1 ? 7 : 8;
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "graphdata/plan_canal.h"
 #include "tables/tablas_referencia.h"
 #include "tests/graphdata/graficas_fixture.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
@@ -316,6 +317,16 @@ Leido_Antiguo Leer_Antiguo(const std::string& bytes, bool j100, bool j200, bool 
             v.canal[i] = Texto_Campo(g->Captura.Canal, 20).str();
         }
     return v;
+}
+
+// A save never replaces what the user may not replace: someone else's link, a
+// FIFO, a read-only file or folder; the save says it failed (Msg26 follows).
+TEST(FicheroGraficas, LoQueEsDeOtroNoSeSustituye)
+{
+    Documento doc(Documento_Muestra());
+    kvrtest::ExpectForeignTargetsRefused("doc.ggr", [&](const std::string& ruta) {
+        return Guardar_Fichero_Graficas(*doc, ruta) == 1 ? 0 : 7;
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "graphdata/fichero_graficas.h"
 #include "graphviewer/globales.h"
@@ -224,6 +225,21 @@ TEST(Documents, SaveAsLoopAndSave)
         app.principal->FileSave1Execute(nullptr, h);
         EXPECT_EQ(ToUtf8(h->Caption), propio);
         EXPECT_TRUE(h->Modificado);
+    }
+    {
+        // A file that has become read-only: Msg26, the caption stays and the
+        // file is as it was.
+        h->NombreFichero = propio;
+        const auto antes = kvrtest::ReadFile(propio);
+        chmod(propio.c_str(), 0444);
+        vcltest::DialogScript s;
+        s.Message(Mensaje(26), Titulos_Mensajes[Titulo_Aviso], IDOK);
+        h->Modificado = true;
+        app.principal->FileSave1Execute(nullptr, h);
+        EXPECT_EQ(ToUtf8(h->Caption), propio);
+        EXPECT_TRUE(h->Modificado);
+        EXPECT_EQ(kvrtest::ReadFile(propio), antes);
+        EXPECT_EQ(fs::status(propio).permissions() & fs::perms::all, fs::perms(0444));
     }
 }
 

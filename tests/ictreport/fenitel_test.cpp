@@ -8,6 +8,7 @@
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/dialogs.h"
 #include "tests/ictreport/datos_fixture.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
@@ -187,6 +188,27 @@ TEST_F(FenitelExport, AFullDiskFailsAndKeepsTheOldFile)
     EXPECT_EQ(kvrtest::RunWithFileLimit(xml.size() / 2, [&] { return EscribirFicheroSeguro(Ter(), xml) ? 0 : 7; }), 7);
     EXPECT_EQ(ReadFile(Ter()), "old");
     EXPECT_EQ(kvrtest::Names(dir.path()), std::set<std::string>{"ter.xml"});
+}
+
+// A read-only export the user agrees to replace: the writer's message, and the
+// file stays as it was.
+TEST_F(FenitelExport, AReadOnlyFileIsReportedAndKept)
+{
+    kvrtest::WriteFile(Ter(), "old");
+    chmod(Ter().c_str(), 0444);
+    vcltest::DialogScript script;
+    script.Message(avisoTer, "Información", IDOK).SaveFile(Ter()).Message(sustituir, "Aviso", IDYES);
+    script.MessageContaining("No se ha podido escribir el fichero", IDOK);
+    ExportarFenitel(datos, &dialog);
+    EXPECT_EQ(ReadFile(Ter()), "old");
+}
+
+TEST_F(FenitelExport, TargetsThatAreSomeoneElsesAreRefused)
+{
+    const std::string xml = XmlTerrestre(datos);
+    kvrtest::ExpectForeignTargetsRefused("ter.xml", [&](const std::string& path) {
+        return EscribirFicheroSeguro(path, xml) ? 0 : 7;
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ictreport/informe_word.h"
 #include "platform/office/word.h"
@@ -126,6 +127,7 @@ TEST_F(EjecucionInforme, FailedRunWritesNothing)
         {"empty amplifier list", [](DatosInforme& d, RutasInforme&) { d.Amplis.clear(); }},
         {"V/A frequency not a number", [](DatosInforme& d, RutasInforme&) { d.Amplis[2].SubItems[3] = "abc"; }},
         {"template missing", [this](DatosInforme&, RutasInforme& r) { r.CarpetaPrograma = dir.path().string() + "/"; }},
+        {"report made read-only", [this](DatosInforme&, RutasInforme&) { chmod(Destino().c_str(), 0444); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -139,6 +141,7 @@ TEST_F(EjecucionInforme, FailedRunWritesNothing)
         EXPECT_EQ(kvrtest::ReadFile(Destino()), "viejo");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
         EXPECT_TRUE(principal.Enabled);
+        chmod(Destino().c_str(), 0644);
     }
     EXPECT_TRUE(mostrados.empty());
 }

@@ -11,6 +11,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
+#include "tests/support/foreign_targets.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/test_support.h"
 
@@ -84,6 +85,24 @@ TEST_F(PackageFiles, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
         w.save(fresh);
         umask(old);
         EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0644)) << w.name;
+    }
+}
+
+// Someone else's link, a FIFO, a read-only file or folder: the save raises
+// naming the file and changes nothing.
+TEST_F(PackageFiles, TargetsThatAreSomeoneElsesAreRefused)
+{
+    chmod(tmp.path().c_str(), 0755); // the ordinary user reads the template
+    for (const Writer& w : Writers(templ)) {
+        SCOPED_TRACE(w.name);
+        kvrtest::ExpectForeignTargetsRefused(w.file, [&](const std::string& path) {
+            try {
+                w.save(path);
+            } catch (const EOfficeFile& e) {
+                return std::string(e.what()).find(w.file) != std::string::npos ? 7 : 8;
+            }
+            return 0;
+        });
     }
 }
 
