@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 #include "graphdata/fichero_graficas.h"
@@ -213,12 +214,23 @@ TEST(Documents, SaveAsLoopAndSave)
         EXPECT_EQ(kvrtest::ReadFile(otro), antes);
         EXPECT_EQ(h->NombreFichero, propio);
     }
-    {
-        // A file that cannot be written (its folder is gone): Msg26; the caption
-        // stays and the document stays modified.
-        fs::create_directories(app.dir / "ido");
-        h->NombreFichero = (app.dir / "ido" / "x.ggr").string();
-        fs::remove(app.dir / "ido");
+    // A file that cannot be written: Msg26; the caption stays, the document
+    // stays modified and the file, when there is one, as it was.
+    const auto antes = kvrtest::ReadFile(propio);
+    const struct { const char* que; std::function<std::string()> prepara; } casos[] = {
+        {"its folder is gone", [&] {
+             fs::create_directories(app.dir / "ido");
+             fs::remove(app.dir / "ido");
+             return (app.dir / "ido" / "x.ggr").string();
+         }},
+        {"it has become read-only", [&] {
+             chmod(propio.c_str(), 0444);
+             return propio;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        h->NombreFichero = c.prepara();
         vcltest::DialogScript s;
         s.Message(Mensaje(26), Titulos_Mensajes[Titulo_Aviso], IDOK);
         h->Modificado = true;
@@ -226,21 +238,8 @@ TEST(Documents, SaveAsLoopAndSave)
         EXPECT_EQ(ToUtf8(h->Caption), propio);
         EXPECT_TRUE(h->Modificado);
     }
-    {
-        // A file that has become read-only: Msg26, the caption stays and the
-        // file is as it was.
-        h->NombreFichero = propio;
-        const auto antes = kvrtest::ReadFile(propio);
-        chmod(propio.c_str(), 0444);
-        vcltest::DialogScript s;
-        s.Message(Mensaje(26), Titulos_Mensajes[Titulo_Aviso], IDOK);
-        h->Modificado = true;
-        app.principal->FileSave1Execute(nullptr, h);
-        EXPECT_EQ(ToUtf8(h->Caption), propio);
-        EXPECT_TRUE(h->Modificado);
-        EXPECT_EQ(kvrtest::ReadFile(propio), antes);
-        EXPECT_EQ(fs::status(propio).permissions() & fs::perms::all, fs::perms(0444));
-    }
+    EXPECT_EQ(kvrtest::ReadFile(propio), antes);
+    EXPECT_EQ(fs::status(propio).permissions() & fs::perms::all, fs::perms(0444));
 }
 
 TEST(Documents, ADownloadedDocumentIsSavedUnderAName)
