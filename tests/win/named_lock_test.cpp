@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -166,6 +167,27 @@ TEST_F(NamedLockTest, ABlockedRuntimeFolderMovesTheLockToAPrivateFolder)
         EXPECT_EQ(ChildTry("p"), 1);
         l.Unlock();
         EXPECT_EQ(ChildTry("p"), 0);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+// The port held by a program that fell back on the private folder stays held
+// for a program started once the shared folder came free.
+TEST_F(NamedLockTest, AProgramInTheFallbackFolderStillHoldsThePort)
+{
+    kvrtest::WriteFile(dir_ / "kvr", "");
+    kvrtest::TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    {
+        NamedLock l("split");
+        ASSERT_TRUE(l.TryLock());
+        std::filesystem::remove(dir_ / "kvr");
+        EXPECT_EQ(NamedLock::PathFor("split"), dir_.path().string() + "/kvr/split.lock");
+        EXPECT_EQ(ChildTry("split"), 1);
+        l.Unlock();
+        EXPECT_EQ(ChildTry("split"), 0);
     }
     setenv("HOME", oldHome.c_str(), 1);
 }

@@ -167,6 +167,43 @@ TEST_F(WindowRegistry, ABlockedRuntimeFolderFallsBackOnAPrivateOne)
     setenv("HOME", oldHome.c_str(), 1);
 }
 
+// A program that fell back on the private folder, and one started after the
+// shared folder came free: they meet, as one title, one receiver of messages.
+TEST_F(WindowRegistry, ProgramsOnEitherSideOfAFallbackMeet)
+{
+    TempDir home;
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    const fs::path primary = runtime_ / "kvr";
+    kvrtest::WriteFile(primary, "");
+    QProcess* trazeo = Holder("Trazeo", Log());
+    ASSERT_FALSE(fs::is_directory(primary));
+    fs::remove(primary);
+    EXPECT_EQ(UserRuntimeFolder(), primary.string());
+
+    std::string refusal = "untouched";
+    EXPECT_EQ(WindowRegistration::Claim("Trazeo", &refusal), nullptr);
+    EXPECT_EQ(refusal, "untouched") << "held, not refused";
+    EXPECT_TRUE(FindWindowA("Trazeo"));
+    EXPECT_TRUE(FindWindowA("TRAZEO", TitleMatch::IgnoreCase));
+    EXPECT_TRUE(SendCopyData("Trazeo", 130, std::string("\x01\x00\x00\x00", 4))); // a closing notice
+    const auto t0 = Clock::now();
+    while (ReadFile(Log()).empty() && MsSince(t0) < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(Log()), "code=130 bytes=01000000\n");
+
+    // The other way round: the first program in the shared folder, the second
+    // seeing the private one too; and once the first is gone the title is free.
+    trazeo->kill();
+    ASSERT_TRUE(trazeo->waitForFinished(5000));
+    auto first = WindowRegistration::Claim("Trazeo");
+    ASSERT_NE(first, nullptr);
+    QProcess* second = Start({"claim", "Trazeo", QString::fromStdString(Log("log2"))});
+    EXPECT_EQ(Said(second), "lost");
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
 TEST_F(WindowRegistry, TitleIsFoundWhileItsProgramLivesAndNotAfterItWasKilled)
 {
     QProcess* trazeo = Holder("Trazeo", Log());
