@@ -5,7 +5,9 @@
 //
 // A program claims a title while it runs; the claim is atomic, so of two starts
 // only one wins, and the kernel frees it when the program dies however it ends.
-// Each title has a socket in the user's runtime folder (mode 0700). A message is a
+// The claim is taken in each of the user's runtime folders (UserRuntimeFolders),
+// so that programs that found different folders never hold one title twice; the
+// title's socket is in the first of them (mode 0700). A message is a
 // code and bytes; the sender waits, up to its bound, for the acknowledgement that
 // the receiver sends once the message has arrived whole, before its handler runs. Handlers run on the thread that made
 // the claim (the UI thread) from its Qt event loop, between other events, so a
