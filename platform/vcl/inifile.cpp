@@ -4,11 +4,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -124,6 +128,53 @@ std::string LockNameOf(const std::string& target)
     return name + ".lock";
 }
 
+// An exclusive flock on fd by the deadline: 0, ETIMEDOUT or the error. The wait
+// blocks in the kernel, which hands a freed lock to a waiter at once (a poll
+// would keep losing it to a program that writes again and again), on a helper
+// thread; one that runs out leaves the helper to let go of the lock as soon as
+// it has it.
+int LockBefore(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+        return errno;
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false, abandoned = false;
+        int error = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    const int same = fcntl(fd, F_DUPFD_CLOEXEC, 0); // the same open file, so the same lock
+    if (same < 0)
+        return errno;
+    try {
+        std::thread([wait, same] {
+            int r;
+            while ((r = flock(same, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const int error = r == 0 ? 0 : errno;
+            std::lock_guard<std::mutex> g(wait->mutex);
+            if (wait->abandoned && r == 0)
+                flock(same, LOCK_UN);
+            close(same);
+            wait->finished = true;
+            wait->error = error;
+            wait->done.notify_one();
+        }).detach();
+    } catch (const std::system_error& e) {
+        close(same);
+        return e.code().value() ? e.code().value() : EAGAIN;
+    }
+    std::unique_lock<std::mutex> g(wait->mutex);
+    if (!wait->done.wait_until(g, deadline, [&] { return wait->finished; })) {
+        wait->abandoned = true;
+        return ETIMEDOUT;
+    }
+    return wait->error;
+}
+
 class WriteLock {
 public:
     // Raises EIniFileException naming the file when the lock cannot be had
@@ -163,15 +214,11 @@ private:
     }
     void Take(const std::string& file, int fd, std::chrono::steady_clock::time_point deadline)
     {
-        for (int pause = 1;; pause = std::min(pause * 2, 20)) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                Refuse(file, std::strerror(errno));
-            if (std::chrono::steady_clock::now() >= deadline)
-                Refuse(file, "another program is writing it and has not finished within the wait");
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        }
+        const int err = LockBefore(fd, deadline);
+        if (err == ETIMEDOUT)
+            Refuse(file, "another program is writing it and has not finished within the wait");
+        if (err != 0)
+            Refuse(file, std::strerror(err));
     }
     std::vector<int> fds_;
 };
