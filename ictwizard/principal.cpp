@@ -466,6 +466,12 @@ void TVentanaPrincipal::Acercade1Click(TObject*)
         VentanaAbout->ShowModal();
 }
 
+void Imagen_De_Certavo(TImage* imagen, const std::string& fichero)
+{
+    if (VentanaPrincipal)
+        Cargar_Imagen(imagen->Picture, VentanaPrincipal->Carpeta() + "Imagenes/" + fichero);
+}
+
 ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v)
 {
     ImagenesConfiguracion i;
