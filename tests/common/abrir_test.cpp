@@ -10,7 +10,7 @@
 namespace {
 
 const AnsiString kSinNavegador =
-    ": no hay ningún programa instalado que pueda mostrarla (por ejemplo un navegador web).";
+    "\nNo hay ningún programa instalado que pueda mostrarla (por ejemplo un navegador web).";
 
 class Abrir : public ::testing::Test {
 protected:
@@ -35,20 +35,20 @@ TEST_F(Abrir, WhatNothingCanShowIsToldByName)
 {
     {
         vcltest::DialogScript script;
-        script.Message("No se puede abrir la página web https://www.kvr.example/" + kSinNavegador, Application->Title,
+        script.Message("No se puede abrir la página web:\nhttps://www.kvr.example/" + kSinNavegador, Application->Title,
                        IDOK);
         Abrir_Web(" https://www.kvr.example/ ");
     }
     {
         vcltest::DialogScript script;
-        script.Message("No se puede abrir la ayuda del programa, " + AnsiString(ayuda) + kSinNavegador,
+        script.Message("No se puede abrir la ayuda del programa:\n" + AnsiString(ayuda) + kSinNavegador,
                        Application->Title, IDOK);
         EXPECT_FALSE(Abrir_Ayuda(ayuda));
     }
     {
         vcltest::DialogScript script;
         const std::string falta = (dir / "AYUDA Certavo.html").string();
-        script.Message("No se encuentra la ayuda del programa: " + AnsiString(falta), Application->Title, IDOK);
+        script.Message("No se encuentra la ayuda del programa:\n" + AnsiString(falta), Application->Title, IDOK);
         EXPECT_FALSE(Abrir_Ayuda(falta));
     }
     EXPECT_EQ(abiertos.size(), 2u);

@@ -322,7 +322,7 @@ TEST(MainForm, TheMakersWebWithNothingToShowItIsToldByName)
     {
         Trazeo app;
         vcltest::DialogScript script;
-        script.MessageContaining("No se puede abrir la página web https://www.kvr.example/: no hay ningún programa",
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
                                  IDOK);
         app.principal->web1->Click();
     }

@@ -259,7 +259,7 @@ TEST(Principal, TheMakersWebWithNothingToShowItIsToldByName)
     {
         Certavo app;
         vcltest::DialogScript script;
-        script.MessageContaining("No se puede abrir la página web https://www.kvr.example/: no hay ningún programa",
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
                                  IDOK);
         app.principal->Norvaneenlaweb1Click(nullptr);
     }

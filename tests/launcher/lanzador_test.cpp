@@ -143,7 +143,7 @@ TEST_F(Lanzador, TheMakersWebWithNothingToShowItIsToldByName)
     auto v = Crear();
     {
         vcltest::DialogScript script;
-        script.MessageContaining("No se puede abrir la página web https://www.kvr.example/: no hay ningún programa",
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
                                  IDOK);
         v->web1->Click();
     }
