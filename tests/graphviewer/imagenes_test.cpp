@@ -5,6 +5,7 @@
 #include "common/configuracion.h"
 #include "graphdata/ventana_descarga.h"
 #include "graphviewer/arranque.h"
+#include "graphviewer/nombre.h"
 #include "platform/vcl/grab.h"
 #include "tests/common/imagenes_apoyo.h"
 #include "tests/graphviewer/trazeo_fixture.h"
@@ -18,7 +19,11 @@ TEST(ImagenesTrazeo, ConfigurationPagesAndTheWaitWindowShowTheirPictures)
     Opciones o;
     o.idiomaComun = kvrtest::ReadFile(KVR_SOURCE_DIR "/suite/Comun/idiomaComun.ini");
     Trazeo app(o);
+    // The program's own start-up, but for the name dialog the fixture made and frees.
+    TVentanaNombre* nombre = VentanaNombre;
     Crear_Ventanas_Trazeo();
+    delete VentanaNombre;
+    VentanaNombre = nombre;
     auto* dialogo = dynamic_cast<TVentanaConfiguracion*>(VentanaConfiguracion);
     ASSERT_NE(dialogo, nullptr);
     std::vector<QImage> vistas;
