@@ -1,5 +1,6 @@
 #include "common/arranque.h"
 
+#include "common/abrir.h"
 #include "common/splash.h"
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/forms.h"
@@ -10,7 +11,7 @@ void Preparar_Aplicacion(const AnsiString& titulo, const std::string& ayuda)
 {
     Application->Title = titulo;
     Application->HelpFile = FromUtf8(ayuda);
-    Application->OnHelp = [ayuda](const AnsiString&, int) { return OpenHelpFile(ayuda); };
+    Application->OnHelp = [ayuda](const AnsiString&, int) { return Abrir_Ayuda(ayuda); };
     Application->Initialize();
 }
 

@@ -78,6 +78,7 @@ void Crear_Ventanas_Trazeo()
         Fichero_IdiomaComun, Fichero_Configuracion));
     VentanaExcel = Crear(new TVentanaExcel(Application, Leer_Textos_Ventana_Excel(Fichero_Idioma)));
     HVentanaEspera = Crear(new THVentanaEspera(Application, Fichero_IdiomaComun));
+    Copiar_Imagen({MainForm->Lista_ImagenesT, 5}, HVentanaEspera->Image1->Picture->Bitmap());
     Crear_Ventanas_Excel(Application);  // the notice
     Application->FormCreated(Ventana_AvisoExcel);
     Ventana_AvisoExcel->Position = poMainFormCenter;

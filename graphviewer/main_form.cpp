@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/abrir.h"
 #include "common/aviso_cierre.h"
 #include "common/barra.h"
 #include "common/imagenes.h"
@@ -532,11 +533,11 @@ void TMainForm::ToolButton_AyudaClick(TObject*)
     Application->HelpCommand(HELP_CONTENTS, 0);
 }
 
-void TMainForm::web1Click(TObject*) { OpenURL(Web_Fabricante); }
-void TMainForm::web2Click(TObject*) { OpenURL(Web_Instaladores); }
-void TMainForm::web3Click(TObject*) { OpenURL(Web_Desarrollador); }
-void TMainForm::web4Click(TObject*) { OpenURL(Direccion_URL1); }
-void TMainForm::web5Click(TObject*) { OpenURL(Direccion_URL2); }
+void TMainForm::web1Click(TObject*) { Abrir_Web(Web_Fabricante); }
+void TMainForm::web2Click(TObject*) { Abrir_Web(Web_Instaladores); }
+void TMainForm::web3Click(TObject*) { Abrir_Web(Web_Desarrollador); }
+void TMainForm::web4Click(TObject*) { Abrir_Web(Direccion_URL1); }
+void TMainForm::web5Click(TObject*) { Abrir_Web(Direccion_URL2); }
 
 void TMainForm::WindowCascade1Execute(TObject*)
 {

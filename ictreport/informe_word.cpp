@@ -22,6 +22,7 @@ const char* const kError = "Se ha producido un error en la generación del infor
 const char* const kSinPrograma =
     "El informe se ha guardado, pero no hay ningún programa instalado que pueda abrirlo (por ejemplo "
     "LibreOffice Writer).";
+const char* const kSinImpresora = "No se puede imprimir el informe Word®: no hay ninguna impresora configurada.";
 
 // A pause that keeps the program's windows painted.
 void Pausa(int ms)
@@ -184,6 +185,12 @@ void GenerarInformeWord(const DatosInforme& d, const RutasInforme& rutas, TSaveD
 void ImprimirInformeWord(const DatosInforme& d, const RutasInforme& rutas, TForm* principal,
                          const OpcionesInforme& o)
 {
+    // Asked first: the report and its conversion take half a minute for nothing.
+    const AnsiString sinImpresora = office::NoDefaultPrinter();
+    if (!sinImpresora.IsEmpty()) {
+        ShowMessage(AnsiString(kSinImpresora) + "\n" + sinImpresora);
+        return;
+    }
     Ocupado ocupado(principal);
     TVentanaInforme* ventana = nullptr;
     try {

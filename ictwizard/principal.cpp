@@ -1,5 +1,6 @@
 #include "ictwizard/principal.h"
 
+#include "common/abrir.h"
 #include "common/aviso_cierre.h"
 #include "common/barra.h"
 #include "common/imagenes.h"
@@ -441,28 +442,34 @@ void TVentanaPrincipal::ToolButton6Click(TObject* Sender)
 
 void TVentanaPrincipal::Norvaneenlaweb1Click(TObject*)
 {
-    OpenURL(Web_Fabricante);
+    Abrir_Web(Web_Fabricante);
 }
 
 void TVentanaPrincipal::NorvaneQuorva1Click(TObject*)
 {
-    OpenURL(Web_Instaladores);
+    Abrir_Web(Web_Instaladores);
 }
 
 void TVentanaPrincipal::Medidordecampo1Click(TObject*)
 {
-    OpenURL(Direccion_Web1);
+    Abrir_Web(Direccion_Web1);
 }
 
 void TVentanaPrincipal::Plandor301Click(TObject*)
 {
-    OpenURL(Direccion_Web2);
+    Abrir_Web(Direccion_Web2);
 }
 
 void TVentanaPrincipal::Acercade1Click(TObject*)
 {
     if (VentanaAbout)
         VentanaAbout->ShowModal();
+}
+
+void Imagen_De_Certavo(TImage* imagen, const std::string& fichero)
+{
+    if (VentanaPrincipal)
+        Cargar_Imagen(imagen->Picture, VentanaPrincipal->Carpeta() + "Imagenes/" + fichero);
 }
 
 ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v)

@@ -151,3 +151,6 @@ extern TForm* VentanaAbout;
 
 // The pictures the configuration dialog takes from the main window's image list.
 ImagenesConfiguracion Imagenes_Configuracion(const TVentanaPrincipal* v);
+// A picture of the program's Imagenes folder, for the small windows that have
+// no list of their own; none before the main window is made.
+void Imagen_De_Certavo(TImage* imagen, const std::string& fichero);

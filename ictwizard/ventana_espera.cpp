@@ -1,5 +1,7 @@
 #include "ictwizard/ventana_espera.h"
 
+#include "ictwizard/principal.h"
+
 TVentanaEspera* VentanaEspera = nullptr;
 
 TVentanaEspera::TVentanaEspera(TComponent* AOwner) : TForm(AOwner)
@@ -16,6 +18,7 @@ TVentanaEspera::TVentanaEspera(TComponent* AOwner) : TForm(AOwner)
     Image1 = new TImage(this);
     Image1->SetBounds(12, 12, 32, 32);
     Image1->Stretch = true;
+    Imagen_De_Certavo(Image1, "Espera.png");
     Label1 = new TLabel(this);
     Label1->SetBounds(60, 14, 240, 13);
     Label1->Caption = "Conectando con el medidor";

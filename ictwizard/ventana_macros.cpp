@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "ictwizard/principal.h"
 #include "ictwizard/unit_medidas.h"
 #include "meter/registro.h"
 
@@ -46,6 +47,7 @@ void TVentanaMacros::Crear_Controles()
     Image1->SetBounds(8, 8, 32, 32);
     Image1->Stretch = true;
     Image1->Transparent = true;
+    Imagen_De_Certavo(Image1, "LOGs.png");
     Label1 = new TLabel(this);
     Label1->SetBounds(48, 10, 300, 13);
     Label1->Caption = "Seleccione los LOGs cuyos registros desee descargar al PC:";

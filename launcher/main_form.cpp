@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/abrir.h"
 #include "common/puerto.h"
 #include "common/rutas.h"
 #include "common/splash.h"
@@ -180,7 +181,7 @@ void TMainForm::Crear_Menus()
     TMenuItem** webs[] = {&web1, &web2, &web3, &web4, &web5};
     const int imagenesWeb[] = {3, 4, -1, -1, -1};
     for (int i = 0; i < 5; ++i) {
-        *webs[i] = Item(this, Ayuda1, imagenesWeb[i], [this, i](TObject*) { OpenURL(Direccion_Web(i + 1)); });
+        *webs[i] = Item(this, Ayuda1, imagenesWeb[i], [this, i](TObject*) { Abrir_Web(Direccion_Web(i + 1)); });
         (*webs[i])->Visible = i == 0;
     }
     N2 = Separador(this, Ayuda1);

@@ -20,22 +20,22 @@ TEXT_WIDTH = 11906 - 2 * 1134  # A4 less the side margins, in twips
 AMP = ("Niveles a la entrada y a la salida de los amplificadores de cabecera",
        ["Tipo canal", "Canal", "Frecuencia (MHz)", "Observaciones", "Medida", "Entrada (dBµV)", "Salida (dBµV)"],
        ["{Tipo}", "{Canal}", "{Frec}", "", "Pv", "{Nivel_IN}", "{Nivel_OUT}"])
-OUT = ("Niveles en las tomas de usuario (dBµV), ramales 1 a 4",
+OUT = ("Niveles en las tomas de usuario (dBµV)",
        ["Tipo canal", "Canal", "Frecuencia (MHz)", "Medida", "{TitToma1}", "{TitToma2}"],
        ["{TipoToma}", "{CanalToma}", "{FrecToma}", "Pv", "{Nivel_mejor}", "{Nivel_peor}"])
-OUTN = ("Niveles en las tomas de usuario (dBµV), ramales 5 a 8",
+OUTN = ("Niveles en las tomas de usuario (dBµV), del ramal 5 en adelante",
         ["Tipo canal", "Canal", "Frecuencia (MHz)", "Medida", "{TitTomaN1}", "{TitTomaN2}"],
         ["{TipoTomaN}", "{CanalTomaN}", "{FrecTomaN}", "Pv", "{Nivel_mejorN}", "{Nivel_peorN}"])
-FI = ("Banda de 950 a 2150 MHz con el simulador de FI (dBµV), ramales 1 a 4",
+FI = ("Banda de 950 a 2150 MHz con el simulador de FI (dBµV)",
       ["Frecuencia (MHz)", "Nivel salida simulador FI cabecera", "{TitFI1}", "{TitFI2}"],
       ["{FI}", "{Nivel_simul}", "{N_mejor}", "{N_peor}"])
-FIN = ("Banda de 950 a 2150 MHz con el simulador de FI (dBµV), ramales 5 a 8",
+FIN = ("Banda de 950 a 2150 MHz con el simulador de FI (dBµV), del ramal 5 en adelante",
        ["Frecuencia (MHz)", "Nivel salida simulador FI cabecera", "{TitFIN1}", "{TitFIN2}"],
        ["{FIN}", "{Nivel_simulN}", "{N_mejorN}", "{N_peorN}"])
-SAT = ("Banda de 950 a 2150 MHz: niveles de satélite (dBµV), ramales 1 a 4",
+SAT = ("Banda de 950 a 2150 MHz: niveles de satélite (dBµV)",
        ["Frecuencia (MHz)", "Entrada cabecera", "Salida cabecera", "{TitFI1}", "{TitFI2}"],
        ["{FI}", "{Nivel_entrada}", "{Nivel_salida}", "{N_mejor}", "{N_peor}"])
-SATN = ("Banda de 950 a 2150 MHz: niveles de satélite (dBµV), ramales 5 a 8",
+SATN = ("Banda de 950 a 2150 MHz: niveles de satélite (dBµV), del ramal 5 en adelante",
         ["Frecuencia (MHz)", "Entrada cabecera", "Salida cabecera", "{TitFIN1}", "{TitFIN2}"],
         ["{FIN}", "{Nivel_entradaN}", "{Nivel_salidaN}", "{N_mejorN}", "{N_peorN}"])
 BERT = ("Tasa de error (BER) de los canales digitales terrestres en la peor toma",
@@ -43,13 +43,24 @@ BERT = ("Tasa de error (BER) de los canales digitales terrestres en la peor toma
 BERS = ("Tasa de error (BER) de los canales de satélite en la peor toma",
         ["Frecuencia (MHz)", "{TitBER_Sat_1}"], ["{FrecSat}", "{BER_Sat}"])
 
+
+
+def first_four(t):
+    """In the templates for five to eight branches the first table holds branches 1 to 4."""
+    return (t[0] + ", ramales 1 a 4",) + t[1:]
+
+
+# A building of one to four branches has them all in one table; its headings name no branches.
 TEMPLATES = {
     "Plantilla_ICT_Ter": ("Informe de medidas de la instalación ICT", [AMP, OUT, FI, BERT]),
-    "Plantilla_ICT_Ter_2": ("Informe de medidas de la instalación ICT", [AMP, OUT, OUTN, FI, FIN, BERT]),
+    "Plantilla_ICT_Ter_2": ("Informe de medidas de la instalación ICT",
+                            [AMP, first_four(OUT), OUTN, first_four(FI), FIN, BERT]),
     "Plantilla_ICT_Sat": ("Informe de medidas de la instalación ICT", [AMP, OUT, BERT, SAT, BERS]),
-    "Plantilla_ICT_Sat_2": ("Informe de medidas de la instalación ICT", [AMP, OUT, OUTN, BERT, SAT, SATN, BERS]),
+    "Plantilla_ICT_Sat_2": ("Informe de medidas de la instalación ICT",
+                            [AMP, first_four(OUT), OUTN, BERT, first_four(SAT), SATN, BERS]),
     "Plantilla_TDT": ("Informe de medidas de la instalación TDT", [AMP, OUT, BERT, SAT, BERS]),
-    "Plantilla_TDT_2": ("Informe de medidas de la instalación TDT", [AMP, OUT, OUTN, BERT, SAT, SATN, BERS]),
+    "Plantilla_TDT_2": ("Informe de medidas de la instalación TDT",
+                        [AMP, first_four(OUT), OUTN, BERT, first_four(SAT), SATN, BERS]),
 }
 
 

@@ -20,15 +20,45 @@ extern char** environ;
 
 namespace office {
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, const std::string& logFile)
+namespace {
+
+// Our environment with the given variables replaced or added.
+std::vector<std::string> Environment(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        const std::string name = var.substr(0, var.find('=') + 1);
+        bool replaced = false;
+        for (const auto& c : changes)
+            replaced = replaced || c.rfind(name, 0) == 0;
+        if (!replaced)
+            env.push_back(var);
+    }
+    env.insert(env.end(), changes.begin(), changes.end());
+    return env;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& v)
+{
+    std::vector<char*> p;
+    for (const auto& s : v)
+        p.push_back(const_cast<char*>(s.c_str()));
+    p.push_back(nullptr);
+    return p;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, const std::string& logFile,
+                         const std::vector<std::string>& environment)
 {
     ProcessResult r;
     if (argv.empty() || argv[0].empty())
         return r;
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = Pointers(argv);
+    const std::vector<std::string> env = Environment(environment);
+    std::vector<char*> envp = Pointers(env);
 
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -41,7 +71,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, co
     posix_spawnattr_setflags(&at, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&at, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &fa, &at, args.data(), environ);
+    int rc = posix_spawnp(&pid, args[0], &fa, &at, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     posix_spawnattr_destroy(&at);
     if (rc != 0) {

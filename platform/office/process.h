@@ -16,7 +16,9 @@ struct ProcessResult {
 };
 
 // Runs argv[0] (looked up in PATH) with its arguments; output goes to logFile.
-ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, const std::string& logFile);
+// `environment` ("NAME=value") replaces those variables of ours for the tool.
+ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, const std::string& logFile,
+                         const std::vector<std::string>& environment = {});
 
 // Describes a failed run for an error message.
 std::string DescribeFailure(const std::string& what, const ProcessResult& r);

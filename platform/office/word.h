@@ -92,9 +92,16 @@ struct WordPrintSettings {
     std::vector<std::string> printCommand = {"lp"};
     int convertTimeoutMs = 120000;
     int printTimeoutMs = 60000;
+    int queryTimeoutMs = 5000;
 };
 void SetWordPrintSettings(const WordPrintSettings& s);
 WordPrintSettings GetWordPrintSettings();
+
+// Asked before a print is prepared: when the print command goes to the printing
+// system's default destination (lp with no -d) and it has none, the printing
+// system's own words for that ("lpstat: no system default destination"); ""
+// when there is one, or when it cannot be asked (the print itself then says why).
+AnsiString NoDefaultPrinter();
 
 class WordDocument {
 public:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 
 #include "platform/office/process.h"
 #include "platform/office/word_internal.h"
@@ -64,8 +65,46 @@ PrintFailure ConvertAndPrint(const WordPrintSettings& s, const fs::path& dir, co
     return {};
 }
 
+// lp without a destination of its own prints on the printing system's default one.
+bool GoesToDefaultDestination(const std::vector<std::string>& print)
+{
+    if (print.empty() || ToolName(print[0]) != "lp")
+        return false;
+    for (std::size_t i = 1; i < print.size(); ++i)
+        if (print[i].rfind("-d", 0) == 0)
+            return false;
+    return true;
+}
+
+// The lpstat of the same printing system as that lp.
+std::string Lpstat(const std::string& lp)
+{
+    return lp.find('/') == std::string::npos ? "lpstat" : (fs::path(lp).parent_path() / "lpstat").string();
+}
+
 } // namespace
 
+AnsiString NoDefaultPrinter()
+{
+    const WordPrintSettings s = GetWordPrintSettings();
+    if (!GoesToDefaultDestination(s.printCommand))
+        return "";
+    std::string dir = (fs::temp_directory_path() / "kvr-lpstat-XXXXXX").string();
+    if (!mkdtemp(dir.data()))
+        return "";
+    // Its answer is read in its untranslated words.
+    const ProcessResult r = RunProcess({Lpstat(s.printCommand[0]), "-d"}, s.queryTimeoutMs,
+                                       (fs::path(dir) / "lpstat.log").string(), {"LC_ALL=C"});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!r.started || r.timedOut || r.exitCode != 0)
+        return "";
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("system default destination: ", 0) == 0)
+            return "";
+    return ToolReason("lpstat", r);
+}
 
 void SetWordPrintSettings(const WordPrintSettings& s)
 {

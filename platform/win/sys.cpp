@@ -15,6 +15,7 @@
 
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/savefile.h"
+#include "platform/win/desktop_programs.h"
 
 #ifndef KVR_VERSION_TEXT
 #error "KVR_VERSION_TEXT comes from the build"
@@ -32,8 +33,12 @@ QStringList ToQt(const std::vector<std::string>& v)
     return out;
 }
 
+// Without a program for it xdg-open says "no method available" only on a
+// terminal: asked first, nothing to show it with gives false.
 bool XdgOpen(const std::string& target)
 {
+    if (DesktopViewerFor(target).empty())
+        return false;
     return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(target)});
 }
 
@@ -175,13 +180,29 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
                                    QString::fromStdString(folder));
 }
 
-bool OpenURL(const AnsiString& url)
+namespace {
+
+// An http or https address with a host, as sent to the desktop; "" for anything else.
+std::string WebAddress(const AnsiString& url)
 {
     QUrl u(QString::fromStdString(ToUtf8(url.Trim())), QUrl::TolerantMode);
     const QString scheme = u.scheme().toLower();
     if (!u.isValid() || (scheme != "http" && scheme != "https") || u.host().isEmpty())
-        return false;
-    return Open(u.toString(QUrl::FullyEncoded).toStdString());
+        return "";
+    return u.toString(QUrl::FullyEncoded).toStdString();
+}
+
+} // namespace
+
+bool IsWebAddress(const AnsiString& url)
+{
+    return !WebAddress(url).empty();
+}
+
+bool OpenURL(const AnsiString& url)
+{
+    const std::string address = WebAddress(url);
+    return !address.empty() && Open(address);
 }
 
 bool OpenHelpFile(const std::string& path)

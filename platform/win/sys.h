@@ -43,9 +43,13 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 std::string ProgramPath(const std::string& program);
 
 // Opens a web address with the desktop's default program. Only http and https
-// addresses with a host are opened; anything else is refused with false.
+// addresses with a host are opened; anything else is refused with false, as is
+// an address no installed program can show.
 bool OpenURL(const AnsiString& url);
-// Opens a help document with the desktop; false when it does not exist.
+// Whether OpenURL takes the address (http or https with a host).
+bool IsWebAddress(const AnsiString& url);
+// Opens a help document with the desktop; false when it does not exist or no
+// installed program can show it.
 bool OpenHelpFile(const std::string& path);
 
 // The desktop's opener (xdg-open by default) takes one address or absolute path.

@@ -3,6 +3,7 @@
 # Picture NN of an image list is <list>/NN.png. Run again after changing one.
 set -euo pipefail
 cd "$(dirname "$0")/../KVR_TZ/Imagenes"
+. ../../herramientas/dibujos.sh
 F=DejaVu-Sans-Bold
 badge() { # size colour letter out
   local s=$1 c=$2 l=$3 o=$4
@@ -21,9 +22,13 @@ for insignia in '#3060B0 A' '#606060 C' '#308040 G' '#308040 G' '#505050 I' '#20
   badge 16 "$1" "$2" "ImageList1/$(printf %02d $i).png"
   i=$(( i + 1 ))
 done
-while [ $i -lt 20 ]; do
+while [ $i -lt 17 ]; do
   convert -size 16x16 xc:none "ImageList1/$(printf %02d $i).png"; i=$(( i + 1 ))
 done
+# The configuration dialog's pages: installer, company, logo.
+dibujo_instalador 16 ImageList1/17.png
+dibujo_empresa 16 ImageList1/18.png
+dibujo_logotipo 16 ImageList1/19.png
 badge 16 '#2080C0' 'W' ImageList1/20.png
 badge 16 '#2080C0' 'I' ImageList1/21.png
 badge 16 '#308040' '✓' Lista_Aceptar/00.png
@@ -36,6 +41,7 @@ convert -size 42x42 xc:none -fill '#F0C000' -stroke '#603000' -strokewidth 2 \
   -draw "polygon 21,2 40,38 2,38" -fill black -stroke none -font $F -pointsize 24 \
   -gravity center -annotate +0+4 '!' Lista_ImagenesT/03.png
 badge 42 '#308080' 'P' Lista_ImagenesT/04.png
+dibujo_conexion 42 Lista_ImagenesT/05.png   # the download's wait window
 convert -size 373x390 gradient:'#E8F0F8'-'#6080B0' -fill '#203050' -font $F -pointsize 40 \
   -gravity north -annotate +0+90 'Trazeo' Lista_About/00.png
 # Plot symbols: a rhombus and a triangle pointing down, yellow on see-through.

@@ -19,6 +19,7 @@
 #include "platform/vcl/cp1252.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/grab.h"
+#include "platform/win/sys.h"
 #include "platform/win/window_registry.h"
 #include "tests/graphviewer/trazeo_fixture.h"
 
@@ -313,4 +314,17 @@ TEST(MainForm, TheToolBarPictureEndsWhereTheToolBarEndsAtAnyWidth)
         }
     }
     EXPECT_FALSE(f->Image2->Visible);
+}
+
+TEST(MainForm, TheMakersWebWithNothingToShowItIsToldByName)
+{
+    const DesktopOpener anterior = SetDesktopOpener([](const std::string&) { return false; });
+    {
+        Trazeo app;
+        vcltest::DialogScript script;
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
+                                 IDOK);
+        app.principal->web1->Click();
+    }
+    SetDesktopOpener(anterior);
 }

@@ -23,10 +23,11 @@ Certavo::Certavo(const std::string& configuracion)
     kvrtest::WriteFile(dir / "Comun" / "FicheroURL.ini",
                        "[VOLMARK]\r\nESPurl1=https://uno.example/\r\nESPurl2=https://dos.example/\r\n");
     Iniciar_Certavo(Carpeta_Programa());
-    VentanaRamales = new TVentanaRamales(nullptr);
-    VentanaMacros = new TVentanaMacros(nullptr);
+    // In the program's order: the small windows take pictures from the main window's folder.
     principal = new TVentanaPrincipal(nullptr, Carpeta_Programa());
     VentanaPrincipal = principal;
+    VentanaRamales = new TVentanaRamales(nullptr);
+    VentanaMacros = new TVentanaMacros(nullptr);
     // The MDI frame must be the application's main form.
     Application->FormCreated(principal);
     principal->Show();

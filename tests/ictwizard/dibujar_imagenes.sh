@@ -3,6 +3,7 @@
 # Run from the source folder: ./tests/ictwizard/dibujar_imagenes.sh
 set -euo pipefail
 cd "$(dirname "$0")/../../suite/KVR_CRTV"
+. ../herramientas/dibujos.sh
 F=DejaVu-Sans-Bold
 R=Imagenes
 mkdir -p "$R/Principal"
@@ -19,6 +20,13 @@ colores=('#909090' '#B03030' '#909090' '#909090' '#505050' '#909090' '#802020' '
          '#C07020' '#606060' '#D0A000' '#606060' '#909090' '#909090' '#909090' '#909090' '#909090' '#909090' \
          '#2080C0' '#2080C0' '#909090' '#909090' '#909090' '#2050A0' '#308030' '#A04080')
 for i in $(seq 0 27); do badge 16 "${colores[$i]}" "${letras[$i]}" "$(printf '%s/Principal/%02d.png' $R $i)"; done
+# The configuration dialog's pages: installer, company, logo.
+dibujo_instalador 16 "$R/Principal/17.png"
+dibujo_empresa 16 "$R/Principal/18.png"
+dibujo_logotipo 16 "$R/Principal/19.png"
+# The download's wait window and LOG picker.
+dibujo_conexion 32 "$R/Espera.png"
+dibujo_logs 32 "$R/LOGs.png"
 # Accept, cancel and warning for the shared dialogs.
 convert -size 16x16 xc:none -stroke '#208020' -strokewidth 3 -fill none -draw "polyline 3,8 7,12 13,3" "$R/Principal/14.png"
 convert -size 16x16 xc:none -stroke '#C02020' -strokewidth 3 -draw "line 4,4 12,12" -draw "line 12,4 4,12" "$R/Principal/15.png"

@@ -253,6 +253,19 @@ TEST(Principal, WebItemsOpenOnlyWebAddresses)
     EXPECT_EQ(abiertos, (std::vector<std::string>{Web_Fabricante, "https://uno.example/", "https://dos.example/"}));
 }
 
+TEST(Principal, TheMakersWebWithNothingToShowItIsToldByName)
+{
+    const DesktopOpener anterior = SetDesktopOpener([](const std::string&) { return false; });
+    {
+        Certavo app;
+        vcltest::DialogScript script;
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
+                                 IDOK);
+        app.principal->Norvaneenlaweb1Click(nullptr);
+    }
+    SetDesktopOpener(anterior);
+}
+
 TEST(Principal, ReportCommandsActOnTheActiveWindow)
 {
     Certavo app;

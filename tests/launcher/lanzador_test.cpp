@@ -137,6 +137,19 @@ TEST_F(Lanzador, WebItemsOpenOnlyHttpAddresses)
     EXPECT_EQ(abiertos, (std::vector<std::string>{"https://www.kvr.example/", "https://www.example.com/a"}));
 }
 
+TEST_F(Lanzador, TheMakersWebWithNothingToShowItIsToldByName)
+{
+    DesktopOpener anterior = SetDesktopOpener([](const std::string&) { return false; });
+    auto v = Crear();
+    {
+        vcltest::DialogScript script;
+        script.MessageContaining("No se puede abrir la página web:\nhttps://www.kvr.example/\nNo hay ningún programa",
+                                 IDOK);
+        v->web1->Click();
+    }
+    SetDesktopOpener(anterior);
+}
+
 TEST_F(Lanzador, PortTextReadForThePortDialog)
 {
     s.Escribir("Configuracion.ini", "[VARIOS]\nPuerto=COM4\n");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "platform/win/desktop_programs.h"
 #include "platform/win/sys.h"
 #include "tests/office/office_fixture.h"
 #include "tests/support/test_support.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "PATH", "HOME",
-                              "XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+                              "XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "BROWSER"}) {
             const char* x = std::getenv(v);
             antes.emplace_back(v, x ? std::optional<std::string>(x) : std::nullopt);
         }
@@ -39,7 +40,7 @@ protected:
         setenv("XDG_DATA_DIRS", (dir / "sys").c_str(), 1);
         setenv("HOME", dir.path().c_str(), 1);
         setenv("PATH", ((dir / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
-        for (const char* v : {"XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "DE", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
             unsetenv(v);
         anterior = SetDesktopOpener([this](const std::string& f) {
             abiertos.push_back(f);
@@ -64,12 +65,14 @@ protected:
         if (donde.parent_path() != dir / "bin")
             fs::create_symlink(donde, dir / "bin" / nombre);
     }
-    // A desktop entry for the report's type, made the default.
-    std::string Entrada(const std::string& id, const std::string& exec)
+    // A desktop entry for a type (the report's by default), made the default.
+    std::string Entrada(const std::string& id, const std::string& exec, std::string para = "")
     {
+        if (para.empty())
+            para = tipo;
         const fs::path e = dir / "data/applications" / id;
-        kvrtest::WriteFile(e, "[Desktop Entry]\nType=Application\nName=X\nExec=" + exec + "\nMimeType=" + tipo + ";\n");
-        kvrtest::WriteFile(dir / "config/mimeapps.list", "[Default Applications]\n" + tipo + "=" + id + "\n");
+        kvrtest::WriteFile(e, "[Desktop Entry]\nType=Application\nName=X\nExec=" + exec + "\nMimeType=" + para + ";\n");
+        kvrtest::WriteFile(dir / "config/mimeapps.list", "[Default Applications]\n" + para + "=" + id + "\n");
         return e.string();
     }
 
@@ -120,6 +123,40 @@ TEST_F(Escritorio, LibreOfficeOpensTheReportOnlyWithItsUserInterface)
     EXPECT_EQ(office::ProgramForFile(informe), e);
     EXPECT_TRUE(office::ShowToUser(informe));
     EXPECT_EQ(abiertos.size(), 1u);
+}
+
+// Web pages and the help go to the desktop only when something can show them:
+// otherwise xdg-open fails with no word outside a terminal.
+TEST_F(Escritorio, WebPagesAndHelpNeedAProgramThatShowsThem)
+{
+    const std::string web = "https://www.kvr.example/";
+    const std::string ayuda = (dir / "AYUDA Certavo.html").string();
+    kvrtest::WriteFile(ayuda, "<html></html>");
+    SetDesktopOpener(nullptr);  // the desktop's own opener
+
+    // BROWSER set keeps xdg-open from trying the browsers it knows of.
+    setenv("BROWSER", "kvr-no-such-browser", 1);
+    for (const std::string& t : {web, ayuda})
+        EXPECT_EQ(DesktopViewerFor(t), "") << t;
+    EXPECT_FALSE(OpenURL(web.c_str()));
+    EXPECT_FALSE(OpenHelpFile(ayuda));
+
+    Programa("navegador", dir / "bin/navegador");
+    setenv("BROWSER", "kvr-no-such-browser:navegador %s", 1);
+    EXPECT_EQ(DesktopViewerFor(web), "navegador");
+    EXPECT_EQ(DesktopViewerFor(ayuda), "navegador");
+
+    unsetenv("BROWSER");
+    Programa("x-www-browser", dir / "bin/x-www-browser");
+    EXPECT_EQ(DesktopViewerFor(web), "x-www-browser");
+
+    // The desktop's default for the address or the file's type comes first.
+    setenv("BROWSER", "kvr-no-such-browser", 1);
+    const std::string paginas = Entrada("paginas.desktop", "visor %u", "x-scheme-handler/https");
+    EXPECT_EQ(DesktopViewerFor(web), paginas);
+    EXPECT_EQ(DesktopViewerFor(ayuda), "");
+    const std::string html = Entrada("html.desktop", "visor %f", "text/html");
+    EXPECT_EQ(DesktopViewerFor(ayuda), html);
 }
 
 } // namespace
