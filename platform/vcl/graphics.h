@@ -127,7 +127,6 @@ public:
 private:
     QPainter* Begin();
     void Done();
-    void ApplyPen(QPainter* p, bool forText = false);
     void StrokePath(QPainter* p, const TPoint* pts, int count, bool closed);
     void RoundBox(int l, int t, int r, int b, double rx, double ry);
     int dashStep_ = 0;   // where the one-pixel pen's pattern stands
