@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/printers.h"
 #include "tests/support/test_support.h"
 #include "tests/vcl/printed_pixels_fixture.h"
 
@@ -227,6 +230,29 @@ TEST(PenRules, TheSamePixelsOnABitmapAndAPrintedPage)
                 differing += want[y][x] != got[y][x];
         EXPECT_EQ(differing, 0) << drawings[i].name << " (page " << i + 1 << ")" << Picture(got);
     }
+}
+
+// A trace printed with wide pens at the printer's resolution: long slanted
+// bands go out as outlines, so the page stays near what vector strokes took.
+TEST(PenRules, APrintedTraceStaysSmall)
+{
+    const auto pdf = kvrtest::OutputDir("vcl") / "pen_rules_trace.pdf";
+    TPrinter printer;
+    printer.SetOutputFile(pdf.string());
+    printer.BeginDoc();
+    TCanvas* c = printer.Canvas();
+    Defaults(c);
+    for (int width : {6, 2}) {
+        c->Pen->Width = width;
+        std::vector<TPoint> trace;
+        for (int i = 0; i < 512; ++i)
+            trace.emplace_back(200 + 17 * i, 3000 + width * 400 + (i * 7919) % 1500);
+        c->Polyline(trace);
+    }
+    printer.EndDoc();
+    const auto bytes = std::filesystem::file_size(pdf);
+    std::printf("a page of two 512-point traces: %ju bytes of PDF\n", std::uintmax_t(bytes));
+    EXPECT_LT(bytes, 64u * 1024) << "a run a row would take several hundred KB";
 }
 
 } // namespace
