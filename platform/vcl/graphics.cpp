@@ -259,8 +259,9 @@ void TCanvas::Polygon(const TPoint* pts, int count)
         return;
     if (TBrushStyle(Brush->Style) != bsClear) {
         vcl::raster::Coverage inside;
-        vcl::raster::FillPolygon(inside, pts, count);
-        Paint(p, inside, Brush->Color);
+        std::vector<vcl::raster::PrinterQuad> quads;
+        vcl::raster::FillPolygon(inside, pts, count, OnPdf(p) ? &quads : nullptr);
+        Paint(p, inside, Brush->Color, quads);
     }
     dashStep_ = 0;
     StrokePath(p, pts, count, true);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "platform/vcl/graphics.h"
 
@@ -31,56 +30,71 @@ int Snap(double v)
     return int(std::floor(std::floor(v * 16 + 0.5) / 16 + 0.5));
 }
 
-// Bands with fewer middle rows than this are left in device pixels.
-constexpr int kPrinterQuadRows = 4;
+// Runs of fewer rows than this are left in device pixels.
+constexpr int kPrinterQuadRows = 8;
 
 // Keeps a printer quad's edges off the pixel centres and corners they pass.
 constexpr double kQuadInset = 1.0 / 16384;
 
-// The middle rows of the band with corners q (two long edges q0-q1 and q3-q2)
-// as a printer quad, when the band runs more down than across and is long and
-// wide enough; its rows go to `rows`. The quad's edges stand in from the
-// band's so that the squares they touch are those whose centres the band holds,
-// a centre on the left or the right edge as leftIn and rightIn say.
-bool MiddleQuad(const TPoint* q, bool leftIn, bool rightIn, PrinterQuad& quad, TRect& rows)
+struct Edge {
+    double x0, y0, m;   // through (x0, y0), m pixels across a row down
+    double At(double y) const { return x0 + (y - y0) * m; }
+};
+
+// The rows of a polygon strictly between two of its corners' rows ya and yb
+// as a printer quad, when one edge bounds them on the left and one on the
+// right and they are many and wide enough. The quad's edges stand in from the
+// polygon's by the reach of a pixel's square, so that the squares it touches
+// are those whose centres the polygon holds (a centre on its left edge in, on
+// its right edge out).
+bool RowQuad(const TPoint* pts, int count, int ya, int yb, PrinterQuad& quad)
 {
-    const int dx = q[1].x - q[0].x, dy = q[1].y - q[0].y;
-    if (std::abs(dy) < std::abs(dx) || dx == 0)
-        return false;
-    // Rows y0..y1-1 lie wholly between the two ends, q0-q3 and q1-q2.
-    const TPoint& upper0 = dy > 0 ? q[0] : q[1];
-    const TPoint& upper1 = dy > 0 ? q[3] : q[2];
-    const TPoint& lower0 = dy > 0 ? q[1] : q[0];
-    const TPoint& lower1 = dy > 0 ? q[2] : q[3];
-    const int y0 = std::max(upper0.y, upper1.y) + 1, y1 = std::min(lower0.y, lower1.y);
+    const int y0 = ya + 1, y1 = yb;   // rows y0..y1-1, no corner within a row's height
     if (y1 - y0 < kPrinterQuadRows)
         return false;
-    const double m = double(dx) / dy;
-    auto at = [m](const TPoint& p, double y) { return p.x + (y - p.y) * m; };
-    const double mid = (y0 + y1) / 2.0;
-    const bool firstLeft = at(q[0], mid) < at(q[3], mid);
-    const TPoint& l = firstLeft ? q[0] : q[3];
-    const TPoint& r = firstLeft ? q[3] : q[0];
-    const double reach = 0.5 + 0.5 * std::abs(m);   // of a pixel's square across the edge, in x
-    if (at(r, mid) - at(l, mid) - 2 * reach < 0.5)
+    const double mid = (ya + yb) / 2.0;
+    Edge l{}, r{};
+    double lx = 1e300, rx = -1e300;
+    int crossing = 0;
+    for (int i = 0; i < count; ++i) {
+        const TPoint& a = pts[i];
+        const TPoint& b = pts[(i + 1) % count];
+        if (a.y == b.y || std::min(a.y, b.y) > ya || std::max(a.y, b.y) < yb)
+            continue;
+        const Edge e{double(a.x), double(a.y), double(b.x - a.x) / (b.y - a.y)};
+        if (e.At(mid) < lx) {
+            lx = e.At(mid);
+            l = e;
+        }
+        if (e.At(mid) > rx) {
+            rx = e.At(mid);
+            r = e;
+        }
+        ++crossing;
+    }
+    // Upright edges are rows of rectangles already, and a printer squares an
+    // upright quad off by rounding rather than by the pixels it touches.
+    if (crossing != 2 || (l.m == 0 && r.m == 0))
         return false;
+    const double reachL = 0.5 + 0.5 * std::abs(l.m), reachR = 0.5 + 0.5 * std::abs(r.m);
     const double top = y0 - 0.5, bottom = y1 - 0.5 - kQuadInset;
-    const double inL = leftIn ? -kQuadInset : kQuadInset, inR = rightIn ? kQuadInset : -kQuadInset;
-    const double xs[] = {at(l, top) + reach + inL, at(r, top) - reach + inR, at(r, bottom) - reach + inR,
-                         at(l, bottom) + reach + inL};
+    // Between parallel edges any width will do; between converging ones a
+    // square must not reach both.
+    const double margin = l.m == r.m ? 0.5 : 1 + std::abs(l.m) + std::abs(r.m);
+    for (double y : {top, bottom})
+        if (r.At(y) - reachR - (l.At(y) + reachL) < margin)
+            return false;
+    const double xs[] = {l.At(top) + reachL - kQuadInset, r.At(top) - reachR - kQuadInset,
+                         r.At(bottom) - reachR - kQuadInset, l.At(bottom) + reachL - kQuadInset};
     const double ys[] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
         quad.x[i] = xs[i] + 0.5;   // centres to corners
         quad.y[i] = ys[i] + 0.5;
     }
-    rows = TRect(std::numeric_limits<int>::min() / 2, y0, std::numeric_limits<int>::max() / 2, y1);
     return true;
 }
 
-TPoint Swapped(const TPoint& p) { return TPoint(p.y, p.x); }
-
-// The straight part of a wide segment: the band from a to b, w/2 to each side;
-// given quads, a long slanted band's middle goes there.
+// The straight part of a wide segment: the band from a to b, w/2 to each side.
 void Band(Coverage& out, const TPoint& a, const TPoint& b, int width, std::vector<PrinterQuad>* quads)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
@@ -89,26 +103,7 @@ void Band(Coverage& out, const TPoint& a, const TPoint& b, int width, std::vecto
     const double ox = width / 2.0 * dy / len, oy = -width / 2.0 * dx / len;
     const TPoint quad[] = {{Snap(a.x + ox), Snap(a.y + oy)}, {Snap(b.x + ox), Snap(b.y + oy)},
                            {Snap(b.x - ox), Snap(b.y - oy)}, {Snap(a.x - ox), Snap(a.y - oy)}};
-    PrinterQuad middle;
-    TRect hole;
-    if (quads && MiddleQuad(quad, true, false, middle, hole)) {
-        quads->push_back(middle);
-        FillPolygon(out, quad, 4, &hole);
-        return;
-    }
-    // Running more across than down: the same with rows and columns swapped.
-    // A centre on an edge still belongs to the row's run it starts: the upper
-    // edge's when the band falls to the right, the lower one's when it rises.
-    const TPoint across[] = {Swapped(quad[0]), Swapped(quad[1]), Swapped(quad[2]), Swapped(quad[3])};
-    const bool falls = (dx > 0) == (dy > 0);
-    if (quads && MiddleQuad(across, !falls, falls, middle, hole)) {
-        std::swap(middle.x, middle.y);
-        quads->push_back(middle);
-        const TRect columns(hole.Top, hole.Left, hole.Bottom, hole.Right);
-        FillPolygon(out, quad, 4, &columns);
-        return;
-    }
-    FillPolygon(out, quad, 4);
+    FillPolygon(out, quad, 4, quads);
 }
 
 // A round end or join at p: the centres strictly inside the nib.
@@ -125,19 +120,15 @@ void RoundNib(Coverage& out, const TPoint& p, int width)
     }
 }
 
-void AddSpan(Coverage& out, int y, const Span& s, const TRect* leaveOut)
+void AddSpan(Coverage& out, int y, const Span& s)
 {
     if (s.Empty())
         return;
     // Centres x with lo <= x + bias < hi.
     int x0 = int(std::ceil(s.lo - kColBias));
     int x1 = int(std::ceil(s.hi - kColBias));
-    if (leaveOut && y >= leaveOut->Top && y < leaveOut->Bottom) {
-        out.Add(y, x0, std::min(x1, leaveOut->Left));
-        out.Add(y, std::max(x0, leaveOut->Right), x1);
-    } else {
+    if (x1 > x0)
         out.Add(y, x0, x1);
-    }
 }
 
 } // namespace
@@ -217,17 +208,29 @@ void WideStroke(Coverage& out, const TPoint* pts, int count, bool closed, int wi
         RoundNib(out, pts[i], width);
 }
 
-void FillPolygon(Coverage& out, const TPoint* pts, int count, const TRect* leaveOut)
+void FillPolygon(Coverage& out, const TPoint* pts, int count, std::vector<PrinterQuad>* quads)
 {
     if (count < 3)
         return;
-    int top = pts[0].y, bottom = pts[0].y;
-    for (int i = 1; i < count; ++i) {
-        top = std::min(top, pts[i].y);
-        bottom = std::max(bottom, pts[i].y);
+    std::vector<int> corners;
+    for (int i = 0; i < count; ++i)
+        corners.push_back(pts[i].y);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    // Rows the printer quads take: [first, second).
+    std::vector<std::pair<int, int>> quadRows;
+    for (std::size_t i = 0; quads && i + 1 < corners.size(); ++i) {
+        PrinterQuad q;
+        if (RowQuad(pts, count, corners[i], corners[i + 1], q)) {
+            quads->push_back(q);
+            quadRows.emplace_back(corners[i] + 1, corners[i + 1]);
+        }
     }
     std::vector<double> xs;
-    for (int y = top; y < bottom; ++y) {
+    std::size_t next = 0;
+    for (int y = corners.front(); y < corners.back(); ++y) {
+        if (next < quadRows.size() && y == quadRows[next].first)
+            y = quadRows[next++].second;
         const double sy = y;   // edges hold [top, bottom) of their rows
         xs.clear();
         for (int i = 0; i < count; ++i) {
@@ -241,7 +244,7 @@ void FillPolygon(Coverage& out, const TPoint* pts, int count, const TRect* leave
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
             Span s;
             s.Join(xs[k], xs[k + 1]);
-            AddSpan(out, y, s, leaveOut);
+            AddSpan(out, y, s);
         }
     }
 }

@@ -32,9 +32,9 @@ void LinePixels(int x0, int y0, int x1, int y1, F&& plot);
 // The dash pattern of a one-pixel pen, in pixels on and off; empty for solid.
 std::vector<int> DashPattern(int style);
 
-// The middle of a long slanted band, for a printer: a quadrilateral in device
-// coordinates (pixel corners on whole numbers) that lights exactly the band's
-// pixels there when filled by the PDF rule, every pixel whose square it touches.
+// Rows of a shape for a printer: a quadrilateral in device coordinates (pixel
+// corners on whole numbers) that lights exactly the shape's pixels there when
+// filled by the PDF rule, every pixel whose square it touches.
 struct PrinterQuad {
     double x[4], y[4];
 };
@@ -44,14 +44,14 @@ struct PrinterQuad {
 // 1/16-pixel grid, go to the nearest whole pixel; each point a round end or
 // join centred on the middle of the pen's span (half a pixel up and left for
 // even widths). closed joins the last point back to the first. Given quads,
-// the middles of long slanted bands go there instead, a few numbers in place of
-// a run a row.
+// long runs of a band's rows go there instead, a few numbers in place of a run
+// a row.
 void WideStroke(Coverage& out, const TPoint* pts, int count, bool closed, int width,
                 std::vector<PrinterQuad>* quads = nullptr);
 
-// The pixels inside a polygon, odd crossings counting as inside; those in
-// `leaveOut`, when given, are left out.
-void FillPolygon(Coverage& out, const TPoint* pts, int count, const TRect* leaveOut = nullptr);
+// The pixels inside a polygon, odd crossings counting as inside. Given quads,
+// long runs of rows between two corners that two edges bound go there instead.
+void FillPolygon(Coverage& out, const TPoint* pts, int count, std::vector<PrinterQuad>* quads = nullptr);
 
 // The pixels of the box l..r, t..b (right and bottom out) with elliptic
 // corners of radii rx, ry: all of them in `inside`, those with a side
