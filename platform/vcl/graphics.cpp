@@ -157,7 +157,7 @@ namespace {
 // The pixels in one colour, as few rectangles as the shape allows, each its
 // own fill (a printer renders a lone rectangle to its device pixels exactly;
 // several in one fill each take a pixel more on their edges); then the
-// printer quads of long slanted bands.
+// printer quads that stand for long slanted runs of rows.
 void Paint(QPainter* p, const vcl::raster::Coverage& c, TColor colour,
            const std::vector<vcl::raster::PrinterQuad>& quads = {})
 {
