@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
@@ -151,49 +152,50 @@ void TCanvas::Done()
         OnChanged();
 }
 
-void TCanvas::ApplyPen(QPainter* p, bool)
-{
-    TPenStyle st = Pen->Style;
-    if (st == psClear) {
-        p->setPen(Qt::NoPen);
-        return;
-    }
-    int w = Pen->Width;
-    QPen pen(QCol(Pen->Color));
-    if (w <= 1) {
-        pen.setWidth(0);
-        pen.setStyle(st == psDot ? Qt::DotLine : st == psDash ? Qt::DashLine
-                     : st == psDashDot ? Qt::DashDotLine : st == psDashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
-    } else {
-        // A wide pen is drawn solid with round ends, whatever its style.
-        pen.setWidth(w);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    }
-    p->setPen(pen);
-}
-
 namespace {
 
-void Paint(QPainter* p, const vcl::raster::Coverage& c, TColor colour)
+// The pixels in one colour, as few rectangles as the shape allows, each its
+// own fill (a printer renders a lone rectangle to its device pixels exactly;
+// several in one fill each take a pixel more on their edges); then the
+// printer quads that stand for long slanted runs of rows.
+void Paint(QPainter* p, const vcl::raster::Coverage& c, TColor colour,
+           const std::vector<vcl::raster::PrinterQuad>& quads = {})
 {
-    QColor q = QCol(colour);
+    if (c.Empty() && quads.empty())
+        return;
+    p->setPen(Qt::NoPen);
+    p->setBrush(QCol(colour));
     for (const TRect& r : c.Rects())
-        p->fillRect(QRectOf(r), q);
+        p->drawRect(QRectOf(r));
+    for (const auto& q : quads) {
+        const QPointF corners[] = {{q.x[0], q.y[0]}, {q.x[1], q.y[1]}, {q.x[2], q.y[2]}, {q.x[3], q.y[3]}};
+        p->drawPolygon(corners, 4);
+    }
+}
+
+// Whether the painter makes PDF, where a shape lights every pixel it touches.
+bool OnPdf(QPainter* p) { return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf; }
+
+// An empty box paints nothing; a printer would make it a hairline.
+void Fill(QPainter* p, const QRect& r, TColor colour)
+{
+    if (r.width() != 0 && r.height() != 0)
+        p->fillRect(r, QCol(colour));
 }
 
 } // namespace
 
 // The pen along the points: one-pixel pens pixel by pixel with their dash
-// pattern, wider ones as a round-ended solid stroke.
+// pattern, wider ones as a round-ended solid stroke whatever their style.
 void TCanvas::StrokePath(QPainter* p, const TPoint* pts, int count, bool closed)
 {
     TPenStyle st = Pen->Style;
     if (st == psClear || count < 2)
         return;
     vcl::raster::Coverage on, off;
+    std::vector<vcl::raster::PrinterQuad> quads;
     if (Pen->Width > 1) {
-        vcl::raster::WideStroke(on, pts, count, closed, Pen->Width);
+        vcl::raster::WideStroke(on, pts, count, closed, Pen->Width, OnPdf(p) ? &quads : nullptr);
     } else {
         const std::vector<int> dash = vcl::raster::DashPattern(st);
         int period = 0;
@@ -221,7 +223,7 @@ void TCanvas::StrokePath(QPainter* p, const TPoint* pts, int count, bool closed)
     }
     if (TBrushStyle(Brush->Style) == bsSolid)
         Paint(p, off, Brush->Color);
-    Paint(p, on, Pen->Color);
+    Paint(p, on, Pen->Color, quads);
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -257,8 +259,9 @@ void TCanvas::Polygon(const TPoint* pts, int count)
         return;
     if (TBrushStyle(Brush->Style) != bsClear) {
         vcl::raster::Coverage inside;
-        vcl::raster::FillPolygon(inside, pts, count);
-        Paint(p, inside, Brush->Color);
+        std::vector<vcl::raster::PrinterQuad> quads;
+        vcl::raster::FillPolygon(inside, pts, count, OnPdf(p) ? &quads : nullptr);
+        Paint(p, inside, Brush->Color, quads);
     }
     dashStep_ = 0;
     StrokePath(p, pts, count, true);
@@ -276,13 +279,13 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     // Without a pen the fill stops one pixel sooner on the right and bottom.
     const int fr = pen ? r : r - 1, fb = pen ? b : b - 1;
     if (TBrushStyle(Brush->Style) != bsClear && fr > l && fb > t)
-        p->fillRect(QRect(l, t, fr - l, fb - t), QCol(Brush->Color));
+        Fill(p, QRect(l, t, fr - l, fb - t), Brush->Color);
     if (pen && r > l && b > t) {
         // The outline runs on the rectangle's own edge pixels: l..r-1, t..b-1.
         TPoint edge[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
         dashStep_ = 0;
         if (Pen->Width <= 1 && (r - l == 1 || b - t == 1))
-            p->fillRect(QRect(l, t, r - l, b - t), QCol(Pen->Color));
+            Fill(p, QRect(l, t, r - l, b - t), Pen->Color);
         else
             StrokePath(p, edge, 4, true);
     }
@@ -299,20 +302,15 @@ void TCanvas::RoundBox(int l, int t, int r, int b, double rx, double ry)
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);
     const bool pen = TPenStyle(Pen->Style) != psClear;
-    if (Pen->Width > 1 && pen) {
-        // Wide rims are rare enough to leave to the painter.
-        ApplyPen(p);
-        p->setBrush(TBrushStyle(Brush->Style) == bsClear ? QBrush(Qt::NoBrush) : QBrush(QCol(Brush->Color)));
-        p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), rx, ry);
-        Done();
-        return;
-    }
-    vcl::raster::Coverage inside, rim;
+    const bool wide = pen && Pen->Width > 1;
+    vcl::raster::Coverage inside, rim, wideRim;
     vcl::raster::FillRoundBox(inside, rim, l, t, pen ? r : r - 1, pen ? b : b - 1, rx, ry);
+    if (wide)
+        vcl::raster::WideRoundBoxRim(wideRim, l, t, r, b, rx, ry, Pen->Width);
     if (TBrushStyle(Brush->Style) != bsClear)
         Paint(p, inside, Brush->Color);
     if (pen)
-        Paint(p, rim, Pen->Color);
+        Paint(p, wide ? wideRim : rim, Pen->Color);
     Done();
 }
 
@@ -332,7 +330,7 @@ void TCanvas::FillRect(const TRect& r)
     if (!p)
         return;
     if (TBrushStyle(Brush->Style) != bsClear)
-        p->fillRect(QRectOf(r), QCol(Brush->Color));
+        Fill(p, QRectOf(r), Brush->Color);
     Done();
 }
 
@@ -346,7 +344,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text)
     QString s = QStr(text);
     int w = fm.horizontalAdvance(s);
     if (TBrushStyle(Brush->Style) != bsClear)
-        p->fillRect(QRect(x, y, w, fm.height()), QCol(Brush->Color));
+        Fill(p, QRect(x, y, w, fm.height()), Brush->Color);
     p->setFont(f);
     p->setPen(QCol(Font->Color));
     p->drawText(x, y + fm.ascent(), s);
@@ -362,7 +360,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text)
     QFont f = QtFont(*Font, dpi_);
     QFontMetrics fm(f, p->device());
     if (TBrushStyle(Brush->Style) != bsClear)
-        p->fillRect(QRectOf(r), QCol(Brush->Color));
+        Fill(p, QRectOf(r), Brush->Color);
     p->save();
     p->setClipRect(QRectOf(r));
     p->setFont(f);

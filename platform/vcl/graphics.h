@@ -81,7 +81,8 @@ enum TCopyMode { cmSrcCopy };
 // brush unless the brush is clear. One-pixel pens keep their dash pattern
 // across corners and from one LineTo to the next (MoveTo starts it again);
 // with a solid brush the gaps take the brush's colour. Pens wider than one
-// pixel have round ends and joins, and are drawn solid whatever their style.
+// pixel have round ends and joins, and are drawn solid whatever their style;
+// a pen of width w covers c - floor(w/2) to c + floor((w-1)/2) about a line c.
 class TCanvas : public TObject {
 public:
     TCanvas();
@@ -127,7 +128,6 @@ public:
 private:
     QPainter* Begin();
     void Done();
-    void ApplyPen(QPainter* p, bool forText = false);
     void StrokePath(QPainter* p, const TPoint* pts, int count, bool closed);
     void RoundBox(int l, int t, int r, int b, double rx, double ry);
     int dashStep_ = 0;   // where the one-pixel pen's pattern stands

@@ -32,17 +32,35 @@ void LinePixels(int x0, int y0, int x1, int y1, F&& plot);
 // The dash pattern of a one-pixel pen, in pixels on and off; empty for solid.
 std::vector<int> DashPattern(int style);
 
-// The pixels a pen of the given width with round ends and joins covers along
-// the points; closed joins the last point back to the first.
-void WideStroke(Coverage& out, const TPoint* pts, int count, bool closed, double width);
+// Rows of a shape for a printer: a quadrilateral in device coordinates (pixel
+// corners on whole numbers) that lights exactly the shape's pixels there when
+// filled by the PDF rule, every pixel whose square it touches.
+struct PrinterQuad {
+    double x[4], y[4];
+};
 
-// The pixels inside a polygon, odd crossings counting as inside.
-void FillPolygon(Coverage& out, const TPoint* pts, int count);
+// The pixels a pen of the given width (above one) covers along the points, as
+// the platform widens it: each segment a band whose corners, taken on the
+// 1/16-pixel grid, go to the nearest whole pixel; each point a round end or
+// join centred on the middle of the pen's span (half a pixel up and left for
+// even widths). closed joins the last point back to the first. Given quads,
+// long runs of a band's rows go there instead, a few numbers in place of a run
+// a row.
+void WideStroke(Coverage& out, const TPoint* pts, int count, bool closed, int width,
+                std::vector<PrinterQuad>* quads = nullptr);
+
+// The pixels inside a polygon, odd crossings counting as inside. Given quads,
+// long runs of rows between two corners that two edges bound go there instead.
+void FillPolygon(Coverage& out, const TPoint* pts, int count, std::vector<PrinterQuad>* quads = nullptr);
 
 // The pixels of the box l..r, t..b (right and bottom out) with elliptic
 // corners of radii rx, ry: all of them in `inside`, those with a side
 // neighbour outside the box also in `rim`.
 void FillRoundBox(Coverage& inside, Coverage& rim, int l, int t, int r, int b, double rx, double ry);
+
+// The pixels a pen of the given width (above one) covers along the rim of that
+// box: from floor(w/2) outside to floor((w-1)/2) inside the rim pixels.
+void WideRoundBoxRim(Coverage& rim, int l, int t, int r, int b, double rx, double ry, int width);
 
 // ---- inline ------------------------------------------------------------------
 

@@ -95,6 +95,21 @@ TEST(Canvas, WidePensAreRoundAndSolid)
 
 }
 
+// The graph viewer's frame: a shape control of pen width 2 draws
+// Rectangle(1, 1, width, height); the pen fills the control to its corners.
+TEST(Canvas, AWidthTwoFrameReachesEveryCornerPixel)
+{
+    Pixels p(20, 12);
+    p.c()->Pen->Width = 2;
+    p.c()->Pen->Color = clLime;
+    p.c()->Brush->Style = bsClear;
+    p.c()->Rectangle(1, 1, 20, 12);
+    EXPECT_EQ(p.Ink(), TRect(0, 0, 20, 12));
+    for (const TPoint& corner : {TPoint(0, 0), TPoint(19, 0), TPoint(0, 11), TPoint(19, 11)})
+        EXPECT_EQ(p.At(corner.x, corner.y), clLime) << corner.x << "," << corner.y;
+    EXPECT_FALSE(p.Set(2, 2)) << "two pixels wide";
+}
+
 TEST(Canvas, TextByItsTopLeftWithOpaqueOrClearBackground)
 {
     Pixels p(120, 40);

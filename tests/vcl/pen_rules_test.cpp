@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/printers.h"
 #include "tests/support/test_support.h"
+#include "tests/vcl/printed_pixels_fixture.h"
 
 namespace {
 
@@ -93,16 +94,16 @@ const std::vector<Case>& Cases()
              c->Polygon(pts, 4);
          },
          {"......", ".oooo.", ".oooo.", ".oooo.", ".oooo.", "......"}},
-        {"width 2 across: two rows centred on the line, round ends",
+        {"width 2 across: the row above the line and its own, each end a two-pixel square",
          [](TCanvas* c) { c->Pen->Width = 2; Line(c, 2, 3, 8, 3); },
-         {"...........", "...........", "..#######..", ".########..", "...........", "..........."}},
-        {"width 2 on a slope: three pixels a row, the round ends one pixel",
+         {"...........", "...........", ".########..", ".########..", "...........", "..........."}},
+        {"width 2 on a slope: the band's corners on whole pixels make it four pixels a row",
          [](TCanvas* c) { c->Pen->Width = 2; Line(c, 2, 2, 8, 8); },
-         {"..........", "..#.......", ".###......", "..###.....", "...###....", "....###...",
-          ".....###..", "......###.", ".......##.", "..........", ".........."}},
-        {"width 3: three rows centred on the line",
+         {"..........", ".##.......", ".###......", ".####.....", "..####....", "...####...",
+          "....####..", ".....####.", "......###.", "..........", ".........."}},
+        {"width 3: three rows centred on the line, the ends rounded",
          [](TCanvas* c) { c->Pen->Width = 3; Line(c, 2, 2, 7, 2); },
-         {"..........", ".########.", ".########.", ".########."}},
+         {"..........", "..######..", ".########.", "..######.."}},
     };
     return cases;
 }
@@ -131,15 +132,7 @@ std::string Picture(const std::vector<std::string>& rows)
     return s;
 }
 
-void Defaults(TCanvas* c)
-{
-    c->Pen->Color = kPen;
-    c->Pen->Width = 1;
-    c->Pen->Style = psSolid;
-    c->Brush->Color = kBrush;
-    c->Brush->Style = bsSolid;
-    c->MoveTo(0, 0);
-}
+void Defaults(TCanvas* c) { vcltest::StartCanvas(c, kPen, kBrush); }
 
 TEST(PenRules, OnABitmap)
 {
@@ -155,39 +148,111 @@ TEST(PenRules, OnABitmap)
 
 TEST(PenRules, OnAPdfPageInDevicePixels)
 {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-    auto dir = kvrtest::OutputDir("vcl");
-    auto pdf = dir / "pen_rules.pdf";
-    TPrinter* p = Printer();
-    p->SetOutputFile(pdf.string());
-    p->BeginDoc();
-    const int dpi = GetDeviceCaps(p->Handle, LOGPIXELSX);
-    const int ox = GetDeviceCaps(p->Handle, PHYSICALOFFSETX), oy = GetDeviceCaps(p->Handle, PHYSICALOFFSETY);
+    KVR_NEEDS_TOOL(vcltest::PdfRendererInstalled(), "pdftoppm");
     // One case a page, drawn at the printable area's top-left corner.
-    for (std::size_t i = 0; i < Cases().size(); ++i) {
-        if (i > 0)
-            p->NewPage();
-        Defaults(p->Canvas());
-        Cases()[i].draw(p->Canvas());
-    }
-    p->EndDoc();
-
+    std::vector<vcltest::PrintedDrawing> drawings;
+    for (const Case& k : Cases())
+        drawings.push_back({[&k](TCanvas* c) { Defaults(c); k.draw(c); }, int(k.rows[0].size()), int(k.rows.size())});
+    const std::vector<QImage> pages =
+        vcltest::PrintAndReadBack(kvrtest::OutputDir("vcl") / "pen_rules.pdf", drawings);
     for (std::size_t i = 0; i < Cases().size(); ++i) {
         const Case& k = Cases()[i];
         const int w = int(k.rows[0].size()), h = int(k.rows.size());
-        auto png = dir / ("pen_rules_" + std::to_string(i + 1));
-        QString page = QString::number(i + 1);
-        int rc = QProcess::execute("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", page, "-l", page,
-                                                "-x", QString::number(ox), "-y", QString::number(oy), "-W",
-                                                QString::number(w), "-H", QString::number(h), "-aa", "no",
-                                                "-aaVector", "no", "-singlefile", QString::fromStdString(pdf.string()),
-                                                QString::fromStdString(png.string())});
-        ASSERT_EQ(rc, 0);
-        QImage img(QString::fromStdString(png.string() + ".png"));
-        ASSERT_EQ(img.width(), w) << k.name;
-        EXPECT_EQ(Picture(Rows(img, w, h)), Picture(k.rows)) << k.name << " (page " << i + 1 << ")";
+        ASSERT_EQ(pages[i].width(), w) << k.name;
+        EXPECT_EQ(Picture(Rows(pages[i], w, h)), Picture(k.rows)) << k.name << " (page " << i + 1 << ")";
     }
+}
+
+// Shapes with no picture to hold them to: whatever pixels the bitmap gets, the
+// printed page gets too. Long slanted wide lines reach the printer as outlines.
+TEST(PenRules, TheSamePixelsOnABitmapAndAPrintedPage)
+{
+    KVR_NEEDS_TOOL(vcltest::PdfRendererInstalled(), "pdftoppm");
+    struct Drawing {
+        const char* name;
+        std::function<void(TCanvas*)> draw;
+    };
+    auto star = [](int width) {
+        return [width](TCanvas* c) {
+            c->Pen->Width = width;
+            const TPoint ends[] = {{150, 20}, {150, 130}, {110, 140}, {20, 112}, {30, 71}, {140, 43}, {70, 3}, {97, 139}};
+            for (const TPoint& e : ends)
+                Line(c, 75, 75, e.x, e.y);
+        };
+    };
+    const std::vector<Drawing> drawings = {
+        {"long lines of width 2 every way", star(2)},
+        {"long lines of width 3 every way", star(3)},
+        {"long lines of width 6 every way", star(6)},
+        {"a trace of width 6",
+         [](TCanvas* c) {
+             c->Pen->Width = 6;
+             std::vector<TPoint> pts;
+             for (int i = 0; i < 15; ++i)
+                 pts.emplace_back(8 + 10 * i, 75 + ((i * 37) % 11 - 5) * (i % 3 == 0 ? 12 : 3));
+             c->Polyline(pts);
+         }},
+        {"round rectangles and ellipses of wide pens",
+         [](TCanvas* c) {
+             c->Pen->Width = 4;
+             c->RoundRect(5, 5, 70, 60, 20, 14);
+             c->Ellipse(80, 5, 150, 70);
+             c->Pen->Width = 7;
+             c->Brush->Style = bsClear;
+             c->RoundRect(5, 80, 70, 145, 30, 30);
+             c->Ellipse(85, 85, 145, 140);
+         }},
+        {"filled polygons and a wide one",
+         [](TCanvas* c) {
+             const TPoint tri[] = {{10, 10}, {140, 40}, {30, 100}};
+             c->Polygon(tri, 3);
+             c->Pen->Width = 5;
+             const TPoint quad[] = {{60, 60}, {150, 90}, {120, 150}, {70, 140}};
+             c->Polygon(quad, 4);
+         }},
+    };
+    constexpr int kSize = 160;
+    std::vector<vcltest::PrintedDrawing> printed;
+    for (const Drawing& d : drawings)
+        printed.push_back({[&d](TCanvas* c) { Defaults(c); d.draw(c); }, kSize, kSize});
+    const std::vector<QImage> pages =
+        vcltest::PrintAndReadBack(kvrtest::OutputDir("vcl") / "pen_rules_same.pdf", printed);
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        TBitmap bmp;
+        bmp.SetSize(kSize, kSize);
+        Defaults(bmp.Canvas());
+        drawings[i].draw(bmp.Canvas());
+        ASSERT_EQ(pages[i].width(), kSize) << drawings[i].name;
+        const std::vector<std::string> want = Rows(bmp.Image(), kSize, kSize), got = Rows(pages[i], kSize, kSize);
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                differing += want[y][x] != got[y][x];
+        EXPECT_EQ(differing, 0) << drawings[i].name << " (page " << i + 1 << ")" << Picture(got);
+    }
+}
+
+// A trace printed with wide pens at the printer's resolution: long slanted
+// bands go out as outlines, so the page stays near what vector strokes took.
+TEST(PenRules, APrintedTraceStaysSmall)
+{
+    const auto pdf = kvrtest::OutputDir("vcl") / "pen_rules_trace.pdf";
+    TPrinter printer;
+    printer.SetOutputFile(pdf.string());
+    printer.BeginDoc();
+    TCanvas* c = printer.Canvas();
+    Defaults(c);
+    for (int width : {6, 2}) {
+        c->Pen->Width = width;
+        std::vector<TPoint> trace;
+        for (int i = 0; i < 512; ++i)
+            trace.emplace_back(200 + 17 * i, 3000 + width * 400 + (i * 7919) % 1500);
+        c->Polyline(trace);
+    }
+    printer.EndDoc();
+    const auto bytes = std::filesystem::file_size(pdf);
+    std::printf("a page of two 512-point traces: %ju bytes of PDF\n", std::uintmax_t(bytes));
+    EXPECT_LT(bytes, 64u * 1024) << "a run a row would take several hundred KB";
 }
 
 } // namespace
