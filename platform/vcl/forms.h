@@ -7,6 +7,8 @@
 
 #include "platform/vcl/controls.h"
 
+class QRect;
+
 class TButton;
 class TMainMenu;
 class TMenuItem;
@@ -149,6 +151,7 @@ private:
     struct Impl;
     void ApplyStyle();
     void PlaceOnShow();
+    QRect ShownFrame() const;
     int FrameX() const;
     int FrameY() const;
     void SetModal(TModalResult r);
