@@ -623,6 +623,12 @@ void TForm::SetVisibleState(bool on)
                                                               active->d_->sub->isMaximized())
                 windowState_ = wsMaximized;
         PlaceOnShow();
+        // Placed first: a window made beforehand would be placed by its client
+        // area, not its frame.
+        if (ownOnShow_) {
+            ownOnShow_ = false;
+            vcl::OwnDialog(d_->top, false);
+        }
         if (OnShow)
             TApplication::Guard([this] { OnShow(this); });
         if (!visible_)   // OnShow hid it again
@@ -758,9 +764,13 @@ int TForm::ShowModal()
     r.Kind = vcl::DialogKind::Form;
     r.Caption = Caption;
     r.Form = this;
+    // Shown modally, a form is a dialog of the window it was opened from: the
+    // window manager keeps it above that window (a plain window it would not).
+    const bool asDialog = d_->top->isWindow() && d_->top->windowType() == Qt::Window;
+    if (asDialog)
+        d_->top->setWindowFlags((d_->top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     d_->top->setWindowModality(Qt::ApplicationModal);
-    if (d_->top->isWindow())
-        vcl::OwnDialog(d_->top, false);
+    ownOnShow_ = d_->top->isWindow();
     Show();
     bool real = false;
     vcl::DialogAnswer a = vcl::RunDialog(r, [&] {
@@ -790,6 +800,8 @@ int TForm::ShowModal()
     d_->top->setWindowModality(Qt::NonModal);
     if (QWindow* w = d_->top->windowHandle())
         w->setTransientParent(nullptr);
+    if (asDialog)
+        ApplyStyle();
     return result;
 }
 
@@ -1067,7 +1079,8 @@ static QWidget* Opener()
 {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
-    if (QWidget* w = QApplication::activeWindow())
+    // One just closed may still count as active until the window manager says otherwise.
+    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
         return w->window();
     if (Application && Application->MainForm && Application->MainForm->Widget()->isVisible())
         return Application->MainForm->Widget();

@@ -150,6 +150,7 @@ private:
     friend class TApplication;
     struct Impl;
     void ApplyStyle();
+    bool ownOnShow_ = false;
     void PlaceOnShow();
     QRect ShownFrame() const;
     int FrameX() const;
