@@ -77,8 +77,8 @@ void SizeColumns(QFileDialog& d)
     QHeaderView* h = view->header();
     h->setStretchLastSection(false);
     h->resizeSection(1, fm.horizontalAdvance("1.023,99 KiB") + pad);
-    h->resizeSection(2, fm.horizontalAdvance("Carpeta de ficheros") + pad);
-    h->resizeSection(3, fm.horizontalAdvance("00/00/0000 00:00") + pad);
+    h->resizeSection(2, fm.horizontalAdvance("documento de texto sencillo") + pad);
+    h->resizeSection(3, fm.horizontalAdvance("30 Sep 2027 00:00:00") + pad);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     QSize size(820, 520);
     if (QScreen* s = d.screen())

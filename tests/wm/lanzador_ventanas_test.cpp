@@ -1,7 +1,12 @@
 // The launcher under a window manager: its dialogs open centred on it, and a
 // standard dialog opened from the stay-on-top "Datos personales" (the logo
 // chooser, a message) stands above that dialog, not under it.
+#include <filesystem>
+
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 
 #include "common/about.h"
@@ -15,6 +20,25 @@
 
 namespace wmtest {
 namespace {
+
+// Each column of the file list holds what it shows: the name, "16,5 KiB", the
+// type, the date.
+void Columnas_Enteras(QFileDialog* d)
+{
+    auto* vista = d->findChild<QTreeView*>("treeView");
+    ASSERT_NE(vista, nullptr);
+    QAbstractItemModel* m = vista->model();
+    // The list fills in from the file system a moment later.
+    Esperar([&] { return m->rowCount(vista->rootIndex()) > 0; }, 3000);
+    ASSERT_GT(m->rowCount(vista->rootIndex()), 0) << "no file to show";
+    for (int fila = 0; fila < m->rowCount(vista->rootIndex()); ++fila)
+        for (int col = 0; col < vista->header()->count(); ++col) {
+            const QString texto = m->index(fila, col, vista->rootIndex()).data().toString();
+            const int icono = col == 0 ? vista->iconSize().width() + 12 : 0;
+            EXPECT_LE(vista->fontMetrics().horizontalAdvance(texto) + 8 + icono, vista->columnWidth(col))
+                << "cut in the file list: " << texto.toStdString();
+        }
+}
 
 class LanzadorVentanas : public VentanasTest {
 protected:
@@ -71,13 +95,18 @@ TEST_F(LanzadorVentanas, DialogsOpenCentredOnTheLauncherAndAboveIt)
 
 TEST_F(LanzadorVentanas, StandardDialogsStandAboveTheStayOnTopDialogThatOpensThem)
 {
+    // The chooser opens in the current folder: one with the suite's logo.
+    const std::filesystem::path antes = std::filesystem::current_path();
+    std::filesystem::current_path(suite.Raiz() / "Comun");
     AlAbrirse vigia("datos_personales", [] { return VentanaConfiguracion->Widget(); }, [](QWidget* datos) {
         // The logo chooser: above, owned by the dialog, titled by what it does.
         {
             AlAbrirse elector("logo chooser", [] { return qobject_cast<QFileDialog*>(Modal_Arriba()); },
                               [datos](QWidget* w) {
                                   Encima(w, datos, "logo chooser");
-                                  EXPECT_NE(w->windowTitle(), QString()) << "the chooser has a title of its own";
+                                  // "Abrir" in Spanish: Qt's own title, not the program's name.
+                                  EXPECT_EQ(w->windowTitle(), QCoreApplication::translate("QFileDialog", "Open"));
+                                  Columnas_Enteras(static_cast<QFileDialog*>(w));
                                   Captura("lanzador_elector_logo");
                               });
             VentanaConfiguracion->BotonLogoClick(nullptr);
@@ -89,6 +118,7 @@ TEST_F(LanzadorVentanas, StandardDialogsStandAboveTheStayOnTopDialogThatOpensThe
         Application->MessageBox("Mensaje de prueba", "Principal", MB_OK);
     });
     MainForm->Config1Click(nullptr);
+    std::filesystem::current_path(antes);
 }
 
 } // namespace

@@ -31,6 +31,7 @@ constexpr int kTolerancia = 10;
 void VentanasTest::SetUp()
 {
     KVR_NEEDS_TOOL(Sesion().Running(), "Xvfb with openbox (" + Sesion().Problem() + ")");
+    vcl::LoadTranslations();   // as the programs' start-up does
 }
 
 bool Esperar(const std::function<bool()>& cond, int ms)
