@@ -2,10 +2,6 @@
 // and above the window that opened them, with the main window maximised (as it
 // starts) and restored; every part of each measurement window can be scrolled
 // into view.
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScrollBar>
-
 #include "common/about.h"
 #include "common/arranque.h"
 #include "common/conexion.h"
@@ -82,40 +78,6 @@ protected:
         });
         VentanaPrincipal->ToolButton1Click(nullptr);
     }
-    // Each child, scrolled to its top-left and its bottom-right corner, lies
-    // within the area's viewport, and the viewport within the screen.
-    void Alcanzables(const std::string& estado)
-    {
-        auto* area = static_cast<QMdiArea*>(VentanaPrincipal->MdiArea());
-        QWidget* vista = area->viewport();
-        ASSERT_TRUE(Esperar([&] { return area->subWindowList().size() >= 2; }));
-        const std::optional<Rect> cliente = Sesion().Client(VentanaPrincipal->Widget()->winId());
-        ASSERT_TRUE(cliente.has_value());
-        const QPoint o = vista->mapTo(VentanaPrincipal->Widget(), QPoint(0, 0));
-        const Rect enPantalla{cliente->x + o.x(), cliente->y + o.y(), vista->width(), vista->height()};
-        EXPECT_TRUE(Sesion().WorkArea().Contains(enPantalla))
-            << estado << ": the MDI area at " << Describe(enPantalla) << " is partly off the screen";
-        int n = 0;
-        for (QMdiSubWindow* s : area->subWindowList()) {
-            const std::string que = estado + " child " + std::to_string(++n);
-            for (bool fin : {false, true}) {
-                for (QScrollBar* b : {area->horizontalScrollBar(), area->verticalScrollBar()})
-                    b->setValue(fin ? b->maximum() : b->minimum());
-                Application->ProcessMessages();
-                // Scrolled to the child's own corner, as far as the bars go.
-                const QRect g = s->geometry();
-                if (fin) {
-                    EXPECT_LE(g.right(), vista->width() - 1) << que << ": its right edge is out of reach";
-                    EXPECT_LE(g.bottom(), vista->height() - 1) << que << ": its bottom is out of reach";
-                } else {
-                    EXPECT_GE(g.left(), 0) << que << ": its left edge is out of reach";
-                    EXPECT_GE(g.top(), 0) << que << ": its title bar is out of reach";
-                }
-            }
-        }
-        Captura("certavo_mdi_desplazada_" + estado);
-    }
-
     installedtest::SuiteInstalada suite;
 };
 
@@ -134,9 +96,9 @@ TEST_F(CertavoVentanas, EveryPartOfTheMeasurementWindowsCanBeScrolledTo)
 {
     Nueva_Lista();
     Nueva_Lista();
-    Alcanzables("maximizada");
+    Alcanzables(VentanaPrincipal, "certavo_mdi_maximizada");
     Restaurar();
-    Alcanzables("restaurada");
+    Alcanzables(VentanaPrincipal, "certavo_mdi_restaurada");
 }
 
 } // namespace

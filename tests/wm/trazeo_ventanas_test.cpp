@@ -2,6 +2,8 @@
 // data kept on top) open centred as their forms say and above the main window,
 // maximised (as it starts) and restored; the port dialog's picture keeps to its
 // place beside the port list.
+#include <filesystem>
+
 #include <QImage>
 
 #include "common/arranque.h"
@@ -11,6 +13,7 @@
 #include "graphviewer/arranque.h"
 #include "graphviewer/globales.h"
 #include "graphviewer/main_form.h"
+#include "platform/vcl/dialog_seam.h"
 #include "tables/tablas_referencia.h"
 #include "tests/installed/revisor.h"
 #include "tests/wm/ventanas.h"
@@ -74,6 +77,25 @@ TEST_F(TrazeoVentanas, DialogsOpenCentredAndOnTopWithTheMainWindowRestored)
     MainForm->WindowState = wsNormal;
     ASSERT_TRUE(Estado_Principal(MainForm, false));
     Dialogos("restaurada");
+}
+
+// Two graph windows from the sample, the main window maximised and restored.
+TEST_F(TrazeoVentanas, EveryPartOfTheGraphWindowsCanBeScrolledTo)
+{
+    for (int i = 1; i <= 2; ++i) {
+        const std::filesystem::path muestra = suite.Raiz() / ("muestra" + std::to_string(i) + ".ggr");
+        std::filesystem::copy_file(std::filesystem::path(KVR_SOURCE_DIR) / "tests/fixtures/graphs/muestra.ggr",
+                                   muestra);
+        vcltest::DialogScript script;
+        script.OpenFile(muestra.string());
+        MainForm->FileOpen1Execute(nullptr);
+        Application->ProcessMessages();
+    }
+    ASSERT_EQ(int(MainForm->MDIChildCount), 2);
+    Alcanzables(MainForm, "trazeo_mdi_maximizada");
+    MainForm->WindowState = wsNormal;
+    ASSERT_TRUE(Estado_Principal(MainForm, false));
+    Alcanzables(MainForm, "trazeo_mdi_restaurada");
 }
 
 // What the picture shows (its see-through part aside) stays left of the port

@@ -1,6 +1,9 @@
 #include "tests/wm/ventanas.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -151,6 +154,38 @@ void Encima(QWidget* ventana, QWidget* dueno, const std::string& que, bool trans
     if (transitoria) {
         EXPECT_EQ(Sesion().TransientFor(v), d) << que << " is not transient for the window that opened it";
     }
+}
+
+void Alcanzables(TForm* marco, const std::string& que)
+{
+    auto* area = static_cast<QMdiArea*>(marco->MdiArea());
+    ASSERT_NE(area, nullptr);
+    QWidget* vista = area->viewport();
+    ASSERT_FALSE(area->subWindowList().isEmpty()) << que << ": no child to look at";
+    const std::optional<Rect> cliente = Sesion().Client(marco->Widget()->winId());
+    ASSERT_TRUE(cliente.has_value());
+    const QPoint o = vista->mapTo(marco->Widget(), QPoint(0, 0));
+    const Rect enPantalla{cliente->x + o.x(), cliente->y + o.y(), vista->width(), vista->height()};
+    EXPECT_TRUE(Sesion().WorkArea().Contains(enPantalla))
+        << que << ": the MDI area at " << Describe(enPantalla) << " is partly off the screen";
+    int n = 0;
+    for (QMdiSubWindow* s : area->subWindowList()) {
+        const std::string hija = que + " child " + std::to_string(++n);
+        for (bool fin : {false, true}) {
+            for (QScrollBar* b : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                b->setValue(fin ? b->maximum() : b->minimum());
+            QCoreApplication::processEvents();
+            const QRect g = s->geometry();
+            if (fin) {
+                EXPECT_LE(g.right(), vista->width() - 1) << hija << ": its right edge is out of reach";
+                EXPECT_LE(g.bottom(), vista->height() - 1) << hija << ": its bottom is out of reach";
+            } else {
+                EXPECT_GE(g.left(), 0) << hija << ": its left edge is out of reach";
+                EXPECT_GE(g.top(), 0) << hija << ": its title bar is out of reach";
+            }
+        }
+    }
+    Captura(que);
 }
 
 void Captura(const std::string& nombre)

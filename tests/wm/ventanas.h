@@ -72,6 +72,11 @@ void Centrada(QWidget* ventana, const Rect& sobre, const std::string& que);
 // `transitoria`) is transient for it.
 void Encima(QWidget* ventana, QWidget* dueno, const std::string& que, bool transitoria = true);
 
+// Every MDI child of the frame, scrolled to its top-left and its bottom-right
+// corner, lies within the area's viewport, and the viewport within the screen;
+// the screen is grabbed as <que> with the area scrolled to its end.
+void Alcanzables(TForm* marco, const std::string& que);
+
 // The whole screen to <test-output>/wm/<nombre>_<W>x<H>.png.
 void Captura(const std::string& nombre);
 
