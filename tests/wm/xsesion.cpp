@@ -182,6 +182,8 @@ bool XSesion::Start()
     setenv("DISPLAY", display_.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus to be started on this display for Qt (and left behind).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     dpy_ = XOpenDisplay(display_.c_str());
     if (!dpy_) {
         problem_ = "cannot open display " + display_;
