@@ -53,7 +53,8 @@ bool OnlyListing()
     return cmd.find("--gtest_list_tests") != std::string::npos;
 }
 
-int Spawn(const std::string& program, const std::vector<std::string>& args, int keepFd = -1)
+// The child inherits what is not close-on-exec (Xvfb's -displayfd pipe).
+int Spawn(const std::string& program, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -65,7 +66,6 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, int 
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    (void)keepFd;   // inherited as it is: not close-on-exec
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -157,8 +157,7 @@ bool XSesion::Start()
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     xvfb_ = Spawn(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
-                  fds[1]);
+                         std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"});
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -191,9 +190,9 @@ bool XSesion::Start()
         return false;
     }
     // openbox without the user's own settings or session.
-    const std::string config = (std::filesystem::temp_directory_path() / ("kvr-wm-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    config_ = (std::filesystem::temp_directory_path() / ("kvr-wm-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(config_);
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     wm_ = Spawn(openbox, {"--sm-disable"});
     Display* d = Dpy(dpy_);
     const bool up = Within(10000, [&] {
@@ -216,6 +215,11 @@ void XSesion::Stop()
     }
     Finish(wm_);
     Finish(xvfb_);
+    if (!config_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(config_, ec);
+        config_.clear();
+    }
     running_ = false;
 }
 

@@ -55,7 +55,7 @@ private:
     void Stop();
     std::vector<unsigned long> WindowList(const char* property) const;
     bool running_ = false;
-    std::string problem_, display_;
+    std::string problem_, display_, config_;
     int width_ = 1366, height_ = 768;
     int xvfb_ = 0, wm_ = 0;
     void* dpy_ = nullptr;
