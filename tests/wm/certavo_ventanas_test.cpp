@@ -60,6 +60,8 @@ protected:
     {
         TVentanaPrincipal* p = VentanaPrincipal;
         Dialogo("caracteristicas_" + estado, VentanaRamales, [p] { p->ToolButton1Click(nullptr); });
+        // Opened again: where it stood, not shifted by its frame.
+        Dialogo("caracteristicas_otra_vez_" + estado, VentanaRamales, [p] { p->ToolButton1Click(nullptr); });
         Dialogo("datos_personales_" + estado, VentanaConfiguracion, [p] { p->ConfigurarPuerto1Click(nullptr); });
         Dialogo("acerca_de_" + estado, VentanaAbout, [p] { p->Acercade1Click(nullptr); });
         // The port window is not modal here, nor kept on top: only its place and stacking.
