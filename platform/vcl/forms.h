@@ -150,7 +150,6 @@ private:
     friend class TApplication;
     struct Impl;
     void ApplyStyle();
-    bool ownOnShow_ = false;
     void PlaceOnShow();
     QRect ShownFrame() const;
     int FrameX() const;
@@ -175,6 +174,7 @@ private:
     bool created_ = false;
     bool destroying_ = false;
     bool shownOnce_ = false;
+    bool ownOnShow_ = false;   // shown modally: owned by the window it opens from
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;
