@@ -766,9 +766,12 @@ int TForm::ShowModal()
     r.Form = this;
     // Shown modally, a form is a dialog of the window it was opened from: the
     // window manager keeps it above that window (a plain window it would not).
-    const bool asDialog = d_->top->isWindow() && d_->top->windowType() == Qt::Window;
-    if (asDialog)
+    // It stays one: a window made anew would be placed by its client area.
+    if (d_->top->isWindow() && d_->top->windowType() == Qt::Window) {
+        const QPoint frame = d_->top->pos();
         d_->top->setWindowFlags((d_->top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        d_->top->move(frame);
+    }
     d_->top->setWindowModality(Qt::ApplicationModal);
     ownOnShow_ = d_->top->isWindow();
     Show();
@@ -800,8 +803,6 @@ int TForm::ShowModal()
     d_->top->setWindowModality(Qt::NonModal);
     if (QWindow* w = d_->top->windowHandle())
         w->setTransientParent(nullptr);
-    if (asDialog)
-        ApplyStyle();
     return result;
 }
 

@@ -14,12 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace wmtest {
 
@@ -53,7 +51,8 @@ bool OnlyListing()
     return cmd.find("--gtest_list_tests") != std::string::npos;
 }
 
-// The child inherits what is not close-on-exec (Xvfb's -displayfd pipe).
+// The child inherits what is not close-on-exec (Xvfb's -displayfd pipe), and
+// dies with this program, even one that aborts before stopping it.
 int Spawn(const std::string& program, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
@@ -61,15 +60,20 @@ int Spawn(const std::string& program, const std::vector<std::string>& args)
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? int(pid) : 0;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid > 0 ? int(pid) : 0;
 }
 
 void Finish(int& pid)
