@@ -437,7 +437,6 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const
 
 namespace {
 
-// Draws cells in the colours the custom-draw handlers chose, with grid lines.
 // A caption wider than its column keeps both ends ("Mejor t...- R1"), so that
 // columns differing only at the end still tell apart; Qt would cut it off.
 class ColumnHeader : public QHeaderView {
@@ -463,6 +462,7 @@ protected:
     }
 };
 
+// Draws cells in the colours the custom-draw handlers chose, with grid lines.
 class ListDelegate : public QStyledItemDelegate {
 public:
     ListDelegate(TListView* lv, QObject* parent) : QStyledItemDelegate(parent), lv_(lv) {}
