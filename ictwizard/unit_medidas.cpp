@@ -231,6 +231,12 @@ void TVentanaMedidas::Crear_Paginas_Resultados()
     TabSheet1 = Pagina(PageControl1, "Nivel", -1);
     Shape5 = Titulo(TabSheet1, 8, 8, 617, 33);
     Label2 = Rotulo(TabSheet1, 16, 18, "");
+    // The satellite caption takes two lines in our fonts: the band's height
+    // holds both, centred, and one line as well.
+    Label2->AutoSize = false;
+    Label2->WordWrap = true;
+    Label2->Layout = tlCenter;
+    Label2->SetBounds(16, 9, 601, 31);
     ListaFI = Lista(TabSheet1, 8, 48, 617, 289, true);
     BitBtn5 = Boton(TabSheet1, 232, 300, "Amplitud/Frec en la banda");
     BitBtn5->Visible = false;

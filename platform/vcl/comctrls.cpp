@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -435,6 +437,31 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const
 
 namespace {
 
+// A caption wider than its column keeps both ends ("Mejor t...- R1"), so that
+// columns differing only at the end still tell apart; Qt would cut it off.
+class ColumnHeader : public QHeaderView {
+public:
+    explicit ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid() || !model())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logical;
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const QVariant align = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
+        if (align.isValid())
+            opt.textAlignment = Qt::Alignment(align.toInt());
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+        const QString text = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        opt.text = opt.fontMetrics.elidedText(text, Qt::ElideMiddle, std::max(0, rect.width() - margin));
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+    }
+};
+
 // Draws cells in the colours the custom-draw handlers chose, with grid lines.
 class ListDelegate : public QStyledItemDelegate {
 public:
@@ -675,6 +702,7 @@ TListView::TListView(TComponent* AOwner)
       Canvas(new TCanvas)
 {
     auto* t = new QTreeWidget;
+    t->setHeader(new ColumnHeader(t));
     t->setRootIsDecorated(false);
     t->setIndentation(0);
     t->setUniformRowHeights(true);
@@ -826,16 +854,35 @@ protected:
             QTabBar::paintEvent(e);
             return;
         }
+        DrawShapes();
         int visible = 0;
         for (int i = 0; i < count(); ++i) {
             if (!isTabVisible(i))
                 continue;
-            QRect r = tabRect(i);
+            // The owner fills the inside of the tab, within its frame.
+            QRect r = tabRect(i).adjusted(2, 2, -2, i == currentIndex() ? 0 : -1);
             pc_->DrawTab(this, visible, TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), i == currentIndex());
             ++visible;
         }
     }
 private:
+    // The owner draws what a tab says; the tab itself is drawn here, else the
+    // page shown could not be told from the others. The current one last, over
+    // its neighbours.
+    void DrawShapes()
+    {
+        QStylePainter p(this);
+        auto shape = [&](int i) {
+            QStyleOptionTab opt;
+            initStyleOption(&opt, i);
+            p.drawControl(QStyle::CE_TabBarTabShape, opt);
+        };
+        for (int i = 0; i < count(); ++i)
+            if (isTabVisible(i) && i != currentIndex())
+                shape(i);
+        if (currentIndex() >= 0 && isTabVisible(currentIndex()))
+            shape(currentIndex());
+    }
     TPageControl* pc_;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/vcl/dialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printers.h"
@@ -62,6 +65,27 @@ QString QtFilter(const AnsiString& filter)
     return parts.join(";;");
 }
 
+// Room for a file's size, type and date as Qt writes them, and for the name;
+// the defaults cut them ("16,...KiB").
+void SizeColumns(QFileDialog& d)
+{
+    auto* view = d.findChild<QTreeView*>("treeView");
+    if (!view)
+        return;
+    const QFontMetrics fm(view->font());
+    const int pad = 3 * fm.averageCharWidth() + 8;
+    QHeaderView* h = view->header();
+    h->setStretchLastSection(false);
+    h->resizeSection(1, fm.horizontalAdvance("1.023,99 KiB") + pad);
+    h->resizeSection(2, fm.horizontalAdvance("documento de texto sencillo") + pad);
+    h->resizeSection(3, fm.horizontalAdvance("30 Sep 2027 00:00:00") + pad);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    QSize size(820, 520);
+    if (QScreen* s = d.screen())
+        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    d.resize(size);
+}
+
 } // namespace
 
 bool FilterMatches(const AnsiString& pattern, const std::string& fileName)
@@ -103,7 +127,10 @@ bool TOpenDialog::Execute()
     r.FileName = FileName;
     vcl::DialogAnswer a = vcl::RunDialog(r, [&] {
         QFileDialog d;
-        d.setWindowTitle(QStr(Title));
+        // Without a title of the caller's, Qt's own says what the dialog does
+        // ("Abrir", "Guardar como").
+        if (!AnsiString(Title).IsEmpty())
+            d.setWindowTitle(QStr(Title));
         d.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d.setFileMode(save_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -121,6 +148,8 @@ bool TOpenDialog::Execute()
             d.setDirectory(QPath(dir));
         if (!name.empty())
             d.selectFile(QPath(name));
+        SizeColumns(d);
+        vcl::OwnDialog(&d);
         vcl::DialogAnswer out;
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             out.Result = 1;
@@ -146,6 +175,7 @@ bool TPrintDialog::Execute()
     r.Kind = vcl::DialogKind::Print;
     vcl::DialogAnswer a = vcl::RunDialog(r, [&] {
         QPrintDialog d(Printer()->QtPrinter());
+        vcl::OwnDialog(&d);
         return vcl::DialogAnswer{d.exec() == QDialog::Accepted ? 1 : 0, {}};
     });
     if (a.Result && !a.FileName.empty())

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -440,6 +441,10 @@ void TForm::SetFormStyle(TFormStyle s)
     if (s == fsMDIForm && !d_->mdi) {
         d_->mdi = new QMdiArea(d_->client);
         d_->mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        // A child larger than the area (a laptop screen, a restored frame) is
+        // scrolled to, not cut off.
+        d_->mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        d_->mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         QObject::connect(d_->mdi, &QMdiArea::subWindowActivated, d_->mdi, [this](QMdiSubWindow* w) {
             if (!w)
                 return;
@@ -535,6 +540,20 @@ void TForm::DoDeactivate()
         OnDeactivate(this);
 }
 
+// Where a shown window stands now, frame included: a maximised or moved window
+// is no longer where the program put it.
+QRect TForm::ShownFrame() const
+{
+    QWidget* t = d_->top;
+    if (!t->isWindow() || !t->isVisible())
+        return QRect(left_, top_, width_, height_);
+    QRect f = t->frameGeometry();
+    if (f != t->geometry())
+        return f;   // the window manager's frame
+    // No frame drawn around it (no window manager): as placed, at its outer size.
+    return QRect(f.topLeft(), QSize(width_, height_));
+}
+
 void TForm::PlaceOnShow()
 {
     if (shownOnce_)
@@ -542,24 +561,32 @@ void TForm::PlaceOnShow()
     shownOnce_ = true;
     QRect area;
     if (d_->sub) {
-        area = QRect(QPoint(0, 0), mdiParent_->d_->mdi->size());
+        area = QRect(QPoint(0, 0), mdiParent_->d_->mdi->viewport()->size());
     } else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
         TForm* m = Application ? static_cast<TForm*>(Application->MainForm) : nullptr;
         if (position_ == poOwnerFormCenter)
             if (auto* o = dynamic_cast<TForm*>(Owner()))
                 m = o;
         if (m && m != this && m->d_->top->isVisible())
-            area = QRect(m->left_, m->top_, m->width_, m->height_);
+            area = m->ShownFrame();
     }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!area.isNull() && !d_->sub)
+        if (QScreen* s = QGuiApplication::screenAt(area.center()))
+            screen = s;
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
     if (area.isNull() && (position_ == poScreenCenter || position_ == poDesktopCenter ||
-                          position_ == poMainFormCenter || position_ == poOwnerFormCenter)) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            area = s->availableGeometry();
-    }
+                          position_ == poMainFormCenter || position_ == poOwnerFormCenter))
+        area = desk;
     if (!area.isNull() && position_ != poDesigned && position_ != poDefault) {
-        // Never above or left of the area: the title bar stays within reach.
-        left_ = std::max(area.x(), area.x() + (area.width() - width_) / 2);
-        top_ = std::max(area.y(), area.y() + (area.height() - height_) / 2);
+        left_ = area.x() + (area.width() - width_) / 2;
+        top_ = area.y() + (area.height() - height_) / 2;
+        // Never above or left of the screen (of the MDI area, for a child): the
+        // title bar stays within reach. A dialog taller than its owner stays
+        // centred on it.
+        const QRect bounds = d_->sub || desk.isNull() ? area : desk;
+        left_ = std::max(bounds.x(), std::min(left_, bounds.x() + bounds.width() - width_));
+        top_ = std::max(bounds.y(), std::min(top_, bounds.y() + bounds.height() - height_));
         PlaceWidget();
     }
 }
@@ -596,6 +623,12 @@ void TForm::SetVisibleState(bool on)
                                                               active->d_->sub->isMaximized())
                 windowState_ = wsMaximized;
         PlaceOnShow();
+        // Placed first: a window made beforehand would be placed by its client
+        // area, not its frame.
+        if (ownOnShow_) {
+            ownOnShow_ = false;
+            vcl::OwnDialog(d_->top, false);
+        }
         if (OnShow)
             TApplication::Guard([this] { OnShow(this); });
         if (!visible_)   // OnShow hid it again
@@ -731,7 +764,16 @@ int TForm::ShowModal()
     r.Kind = vcl::DialogKind::Form;
     r.Caption = Caption;
     r.Form = this;
+    // Shown modally, a form is a dialog of the window it was opened from: the
+    // window manager keeps it above that window (a plain window it would not).
+    // It stays one: a window made anew would be placed by its client area.
+    if (d_->top->isWindow() && d_->top->windowType() == Qt::Window) {
+        const QPoint frame = d_->top->pos();
+        d_->top->setWindowFlags((d_->top->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        d_->top->move(frame);
+    }
     d_->top->setWindowModality(Qt::ApplicationModal);
+    ownOnShow_ = d_->top->isWindow();
     Show();
     bool real = false;
     vcl::DialogAnswer a = vcl::RunDialog(r, [&] {
@@ -759,6 +801,8 @@ int TForm::ShowModal()
     TModalResult result = modalResult_;
     Visible = false;
     d_->top->setWindowModality(Qt::NonModal);
+    if (QWindow* w = d_->top->windowHandle())
+        w->setTransientParent(nullptr);
     return result;
 }
 
@@ -1030,6 +1074,35 @@ void TApplication::BringToFront()
     }
 }
 
+// The window a dialog is opened from: the modal one on top, else the active
+// one, else the main form.
+static QWidget* Opener()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    // One just closed may still count as active until the window manager says otherwise.
+    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
+        return w->window();
+    if (Application && Application->MainForm && Application->MainForm->Widget()->isVisible())
+        return Application->MainForm->Widget();
+    return nullptr;
+}
+
+void vcl::OwnDialog(QWidget* dialog, bool followOnTop)
+{
+    QWidget* opener = Opener();
+    if (!opener || opener == dialog)
+        return;
+    // The window manager keeps a window above the one it is transient for; one
+    // kept on top takes its dialogs along.
+    if (followOnTop && opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+        !dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    dialog->createWinId();
+    opener->createWinId();
+    dialog->windowHandle()->setTransientParent(opener->windowHandle());
+}
+
 namespace {
 
 // A window of the program kept above the others (a wait window, say) is shown.
@@ -1051,6 +1124,7 @@ int RealMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
     if ((flags & MB_TOPMOST) || StayOnTopShown())
         wf |= Qt::WindowStaysOnTopHint;
     box.setWindowFlags(wf);
+    vcl::OwnDialog(&box);
     QTimer::singleShot(0, &box, [&box] {
         box.raise();
         box.activateWindow();

@@ -7,6 +7,8 @@
 
 #include "platform/vcl/controls.h"
 
+class QRect;
+
 class TButton;
 class TMainMenu;
 class TMenuItem;
@@ -149,6 +151,7 @@ private:
     struct Impl;
     void ApplyStyle();
     void PlaceOnShow();
+    QRect ShownFrame() const;
     int FrameX() const;
     int FrameY() const;
     void SetModal(TModalResult r);
@@ -171,6 +174,7 @@ private:
     bool created_ = false;
     bool destroying_ = false;
     bool shownOnce_ = false;
+    bool ownOnShow_ = false;   // shown modally: owned by the window it opens from
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;

@@ -27,6 +27,14 @@ inline QColor QCol(TColor c)
 }
 inline TColor TCol(const QColor& q) { return RGB(q.red(), q.green(), q.blue()); }
 
+class QWidget;
+namespace vcl {
+// A dialog about to open stands above the window it is opened from (for the
+// window manager, transient for it), kept on top when that window is (unless
+// told not to follow it: a form keeps the style it was given).
+void OwnDialog(QWidget* dialog, bool followOnTop = true);
+} // namespace vcl
+
 // The face a font name maps to.
 QString FontFamily(const AnsiString& name);
 // A Qt font for the given font at dpi (size in points, pixel height by MulDiv).

@@ -40,7 +40,10 @@ for k in 0 1 2; do badge 42 '#3060B0' 'T' "Lista_ImagenesT/0$k.png"; done
 convert -size 42x42 xc:none -fill '#F0C000' -stroke '#603000' -strokewidth 2 \
   -draw "polygon 21,2 40,38 2,38" -fill black -stroke none -font $F -pointsize 24 \
   -gravity center -annotate +0+4 '!' Lista_ImagenesT/03.png
-badge 42 '#308080' 'P' Lista_ImagenesT/04.png
+# The port dialog's picture: a 16 x 16 serial connector at the cell's top left,
+# the rest see-through, since the dialog gives it a 16 x 16 place beside the list.
+convert -size 42x42 xc:none -fill '#505050' -draw "roundrectangle 1,4 14,11 2,2" \
+  -fill '#E0E0E0' -draw "rectangle 3,6 12,9" Lista_ImagenesT/04.png
 dibujo_conexion 42 Lista_ImagenesT/05.png   # the download's wait window
 convert -size 373x390 gradient:'#E8F0F8'-'#6080B0' -fill '#203050' -font $F -pointsize 40 \
   -gravity north -annotate +0+90 'Trazeo' Lista_About/00.png

@@ -2,6 +2,9 @@
 // of every list of the new measurement window.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "tests/ictwizard/certavo_fixture.h"
 #include "platform/vcl/dialog_seam.h"
 #include "platform/vcl/grab.h"
@@ -85,6 +88,19 @@ TEST_P(NuevoLayouts, CaptionColumnsAndTabs)
     EXPECT_TRUE(v->TabSheet1->TabVisible);
     EXPECT_EQ(v->PasoFIHecho, conSat ? 1 : 0);
     EXPECT_EQ(v->Label2->Caption().Pos(conSat ? "Nivel de las se" : "Banda 950-2150 MHz"), 1);
+
+    // Each band's title shows whole in our fonts: within its page, and the
+    // lines of a wrapped one within the label.
+    for (TLabel* l : {v->Label2, v->Label3, v->Label4, v->Label5, v->Label6}) {
+        QWidget* w = l->Widget();
+        const QString texto = QString::fromStdString(ToUtf8(l->Caption));
+        const QRect hace = QFontMetrics(w->font()).boundingRect(
+            QRect(0, 0, l->WordWrap ? w->width() : 100000, 100000), l->WordWrap ? Qt::TextWordWrap : 0, texto);
+        EXPECT_LE(w->x() + hace.width(), w->parentWidget()->width()) << texto.toStdString();
+        if (l->WordWrap) {
+            EXPECT_LE(hace.height(), w->height()) << texto.toStdString();
+        }
+    }
 
     // Fixed lists whatever the choices.
     EXPECT_EQ(Columnas(v->ListView1),

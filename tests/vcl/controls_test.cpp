@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -61,6 +63,43 @@ TEST(PageControl, OwnerDrawnTabsCountOnlyVisibleTabs)
     static_cast<QTabWidget*>(pc->Widget())->setCurrentIndex(0);   // as a click on the tab
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(static_cast<TTabSheet*>(pc->ActivePage), pages[0]);
+}
+
+// The owner fills the inside of each tab; the tab's frame is still drawn around
+// it, so the page shown can be told from the others.
+TEST(PageControl, OwnerDrawnTabsKeepTheirFrames)
+{
+    TForm f(nullptr);
+    auto* pc = new TPageControl(&f);
+    pc->SetBounds(0, 0, 300, 200);
+    pc->OwnerDraw = true;
+    for (const char* caption : {"Medidas del medidor", "Amplificadores"}) {
+        auto* page = new TTabSheet(&f);
+        page->PageControl = pc;
+        page->Caption = caption;
+    }
+    const TColor fill = 0x00FF00;   // no style draws a tab in pure green
+    std::vector<TRect> inside;
+    pc->OnDrawTab = [&](TPageControl* c, int, const TRect& r, bool) {
+        inside.push_back(r);
+        c->Canvas->Brush->Color = fill;
+        c->Canvas->FillRect(r);
+    };
+    f.Show();
+    const QImage shot = pc->Widget()->grab().toImage();
+    auto* bar = pc->Widget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(inside.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const QRect tab = bar->tabRect(i).translated(bar->pos());
+        const TRect& r = inside[std::size_t(i)];
+        EXPECT_GT(r.Left, bar->tabRect(i).left()) << "tab " << i << ": the owner's rect covers the frame";
+        EXPECT_LT(r.Right, bar->tabRect(i).right() + 1) << "tab " << i;
+        // The frame's edge, left of the owner's fill, midway down the tab.
+        const QColor edge = shot.pixelColor(tab.left(), tab.center().y());
+        EXPECT_NE(edge, QColor(0, 255, 0)) << "tab " << i << " has no frame";
+        EXPECT_EQ(shot.pixelColor(tab.center()), QColor(0, 255, 0)) << "tab " << i << ": the owner's fill is drawn";
+    }
 }
 
 TEST(Gauge, PercentIsClampedAndEmptyRangesShowNothing)

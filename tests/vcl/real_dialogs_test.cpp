@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "platform/vcl/dialogs.h"
@@ -151,6 +152,66 @@ TEST_F(RealDialogs, AMessageComesAboveAWaitWindow)
     EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+// Without a title of the program's, the dialog says what it does, not the
+// program's name; a title given stands.
+TEST_F(RealDialogs, AFileDialogIsTitledByWhatItDoes)
+{
+    if (!Spanish())
+        GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
+    const struct {
+        bool save;
+        const char* title;
+        QString expected;
+    } cases[] = {{false, "", "Abrir"}, {true, "", "Guardar como"},
+                 {true, "\xBF" "D\xF3nde desea guardar el fichero generado?",
+                  QString::fromUtf16(u"\u00bfD\u00f3nde desea guardar el fichero generado?")}};
+    for (const auto& c : cases) {
+        QString title;
+        WhenModal([&](QDialog* d) {
+            title = d->windowTitle();
+            d->reject();
+        });
+        TOpenDialog open(nullptr);
+        TSaveDialog save(nullptr);
+        TOpenDialog& dialog = c.save ? save : open;
+        dialog.Title = c.title;
+        dialog.Execute();
+        EXPECT_EQ(title, c.expected);
+    }
+}
+
+// A standard dialog belongs to the window that opened it: opened from a modal
+// form kept on top, it is transient for that form and kept on top too, else it
+// would open under it.
+TEST_F(RealDialogs, AFileDialogBelongsToTheStayOnTopFormThatOpensIt)
+{
+    TForm datos(nullptr);
+    datos.Caption = "Datos personales";
+    datos.FormStyle = fsStayOnTop;
+    datos.BorderStyle = bsSingle;
+    QWindow* owner = nullptr;
+    bool onTop = false;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        if (QApplication::activeModalWidget() != datos.Widget())
+            return;
+        timer->stop();
+        WhenModal([&](QDialog* d) {
+            owner = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            d->reject();
+        });
+        TOpenPictureDialog chooser(nullptr);
+        chooser.Execute();
+        datos.ModalResult = mrCancel;
+    });
+    timer->start(20);
+    datos.ShowModal();
+    delete timer;
+    EXPECT_EQ(owner, datos.Widget()->windowHandle());
+    EXPECT_TRUE(onTop);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Tree and list views, memos and file dialogs as the system drives them.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -134,6 +136,27 @@ TEST(ListView, SelectingInCodeFiresOnSelectItemAndHandlersMaySelectMore)
         lv->Items->Delete(i);
     EXPECT_EQ(int(lv->Items->Count), 0);
     EXPECT_EQ(static_cast<TListItem*>(lv->Selected), nullptr);
+}
+
+// Captions too wide for their columns keep their ends: "Mejor toma - R1" and
+// "Mejor toma - R2" still read differently (cut at the right they would not).
+TEST(ListView, NarrowColumnsKeepTheEndOfTheirCaptions)
+{
+    TForm form(nullptr);
+    auto* lv = new TListView(&form);
+    lv->SetBounds(0, 0, 300, 100);
+    // Between two others, so that both are drawn as middle sections.
+    for (const char* caption : {"Canal", "Mejor toma - R1", "Mejor toma - R2", "Peor"}) {
+        TListColumn* c = lv->Columns->Add();
+        c->Caption = caption;
+        c->Width = 60;
+    }
+    form.Show();
+    QHeaderView* header = static_cast<QTreeWidget*>(lv->Widget())->header();
+    const QImage shot = header->grab().toImage();
+    const QImage first = shot.copy(header->sectionViewportPosition(1), 0, 60, shot.height());
+    const QImage second = shot.copy(header->sectionViewportPosition(2), 0, 60, shot.height());
+    EXPECT_NE(first, second) << "both columns read the same";
 }
 
 TEST(ListView, CustomDrawColoursPerCell)
