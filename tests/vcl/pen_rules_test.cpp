@@ -155,8 +155,7 @@ TEST(PenRules, OnABitmap)
 
 TEST(PenRules, OnAPdfPageInDevicePixels)
 {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    KVR_NEEDS_PROGRAM("pdftoppm");
     auto dir = kvrtest::OutputDir("vcl");
     auto pdf = dir / "pen_rules.pdf";
     TPrinter* p = Printer();
