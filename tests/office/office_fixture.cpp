@@ -113,19 +113,6 @@ std::string PartXml(const fs::path& package, const std::string& part)
     return data;
 }
 
-std::vector<std::string> PartNames(const fs::path& package)
-{
-    std::vector<std::string> names;
-    int err = 0;
-    zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &err);
-    if (!za)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
-        names.push_back(zip_get_name(za, i, 0));
-    zip_discard(za);
-    return names;
-}
-
 void LoadPart(pugi::xml_document& doc, const fs::path& package, const std::string& part)
 {
     doc.load_string(PartXml(package, part).c_str());
