@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <string_view>
 
 #include "platform/office/excel.h"
 #include "platform/office/excel_internal.h"
@@ -27,28 +29,89 @@ std::string XmlEscape(const std::string& s)
     return o;
 }
 
+namespace {
+
+// A finite number in %g's fixed form, from its shortest digits and decimal exponent.
+std::string FixedText(bool negative, std::string_view digits, int exponent)
+{
+    std::string t = negative ? "-" : "";
+    const int q = int(digits.size());
+    if (exponent < 0) {
+        t += "0.";
+        t.append(std::size_t(-exponent - 1), '0');
+        t += digits;
+    } else if (q <= exponent + 1) {
+        t += digits;
+        t.append(std::size_t(exponent + 1 - q), '0');
+    } else {
+        t += digits.substr(0, std::size_t(exponent + 1));
+        t += '.';
+        t += digits.substr(std::size_t(exponent + 1));
+    }
+    return t;
+}
+
+} // namespace
+
 std::string Num(double v)
 {
     // Excel keeps fifteen significant digits: 9664 * 0.1 is 966.4 there, not
-    // 966.4000000000001. The shortest text with the same fifteen-digit value.
+    // 966.4000000000001. The text is the shortest that reads back as the
+    // fifteen-digit value, in the form %g gives it at some precision up to 15.
+    // The fifteen-digit rounding without its trailing zeros is that value's
+    // shortest digits: two fifteen-digit decimals never meet in one normal double.
     char buf[64];
-    auto text = [&](int digits) {
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    if (!std::isfinite(v)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
         return std::string(buf, r.ptr);
-    };
-    auto value = [](const std::string& t) {
-        double d = 0;
-        std::from_chars(t.data(), t.data() + t.size(), d);
-        return d;
-    };
-    std::string best = text(kExcelDigits);
-    const double target = value(best);
-    for (int digits = 1; digits < kExcelDigits; ++digits) {
-        std::string t = text(digits);
-        if (t.size() < best.size() && value(t) == target)
-            best = t;
     }
-    return best;
+    // Most numbers have fifteen digits or fewer: their shortest text is the one.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const auto digitCount = [&] {
+        const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(r.ptr), 'e');
+        return int(e - buf) - (buf[0] == '-') - (e - buf > 2 + (buf[0] == '-'));
+    };
+    if (digitCount() > kExcelDigits) {
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kExcelDigits - 1);
+        if (std::fabs(v) < std::numeric_limits<double>::min()) {
+            // Subnormals hold fewer digits: there the rounded value's own shortest text decides.
+            double fifteen = 0;
+            std::from_chars(buf, r.ptr, fifteen);
+            r = std::to_chars(buf, buf + sizeof buf, fifteen, std::chars_format::scientific);
+        }
+    }
+    const std::string_view sci(buf, std::size_t(r.ptr - buf));
+    const bool negative = sci[0] == '-';
+    const std::size_t e = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    if (exponent > 307) {
+        // Next to the largest double, fifteen digits overflow: one digit says as much.
+        double fifteen = 0;
+        if (std::from_chars(sci.data(), sci.data() + sci.size(), fifteen).ec == std::errc::result_out_of_range) {
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 1);
+            return std::string(buf, r.ptr);
+        }
+    }
+    std::string digits;
+    for (char c : sci.substr(negative, e - negative))
+        if (c != '.')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string shortSci = negative ? "-" : "";
+    shortSci += digits[0];
+    if (digits.size() > 1)
+        shortSci.append(".").append(digits, 1);
+    shortSci.append(sci.substr(e));
+    // %g writes fixed for -4 <= X < precision, else scientific; the shorter of
+    // the forms some precision from the digit count to fifteen allows, fixed on a tie.
+    if (exponent < -4 || exponent >= kExcelDigits)
+        return shortSci;
+    std::string fixed = FixedText(negative, digits, exponent);
+    if (exponent >= int(digits.size()) && shortSci.size() < fixed.size())
+        return shortSci;
+    return fixed;
 }
 
 std::string NumberFormat(int decimals)
