@@ -303,7 +303,25 @@ std::string SeriesXml(const ExcelSeries& s, int idx)
     return x + "<c:smooth val=\"0\"/></c:ser>";
 }
 
-std::string AxisXml(const ExcelAxis& a, bool category)
+// The format of a chart's category labels when the categories are all numbers,
+// else empty: as Excel links them to their cells, the first cell's.
+std::string CategoryFormat(const ExcelChart& ch)
+{
+    for (int i = 1; i <= ch.SeriesCount(); ++i)
+        if (const auto& cat = ch.SeriesCollection(i).XValues()) {
+            int decimals = 0;
+            if (!AllNumbers(*cat, decimals))
+                return "";
+            const ExcelWorksheet& ws = cat->Worksheet();
+            for (int r = cat->Row(); r < cat->Row() + cat->Rows(); ++r)
+                if (ws.Values().count({r, cat->Column()}))
+                    return NumberFormat(std::min(ws.Decimals(r, cat->Column()), kExcelDigits));
+        }
+    return "";
+}
+
+// categoryFormat: numeric categories' format, for the category axis's labels.
+std::string AxisXml(const ExcelAxis& a, bool category, const std::string& categoryFormat = "")
 {
     std::string id = category ? "500000001" : "500000002";
     std::string cross = category ? "500000002" : "500000001";
@@ -319,6 +337,10 @@ std::string AxisXml(const ExcelAxis& a, bool category)
              "</c:spPr></c:majorGridlines>";
     if (!category)
         x += "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>";
+    else if (!categoryFormat.empty())
+        // A space each side: Excel centres the label and shows the same; LibreOffice,
+        // which picks which labels to draw by their width, leaves room between them.
+        x += "<c:numFmt formatCode=\"" + XmlEscape("\" \"" + categoryFormat + "\" \"") + "\" sourceLinked=\"0\"/>";
     x += "<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>";
     x += "<c:tickLblPos val=\"" + TickLabelPos(a.tickLabelPosition.value_or(4)) + "\"/>";
     if (a.borderLineStyle)
@@ -395,7 +417,7 @@ std::string ChartXml(const ExcelChart& ch, const std::string& userShapesRid)
     for (int i = 1; i <= ch.SeriesCount(); ++i)
         x += SeriesXml(ch.SeriesCollection(i), i - 1);
     x += "<c:marker val=\"1\"/><c:axId val=\"500000001\"/><c:axId val=\"500000002\"/></c:lineChart>";
-    x += AxisXml(ch.Axes(xlCategory), true) + AxisXml(ch.Axes(xlValue), false);
+    x += AxisXml(ch.Axes(xlCategory), true, CategoryFormat(ch)) + AxisXml(ch.Axes(xlValue), false);
     if (pa.InteriorColor())
         x += "<c:spPr><a:solidFill>" + Rgb(*pa.InteriorColor()) + "</a:solidFill></c:spPr>";
     x += "</c:plotArea>";
@@ -446,8 +468,8 @@ std::string TextBody(const ExcelShape& s)
     case -4152: algn = "r"; break;
     default: algn = "l";
     }
-    std::string x = "<cdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" lIns=\"12700\" tIns=\"0\" "
-                    "rIns=\"12700\" bIns=\"0\" anchor=\"t\"/><a:lstStyle/>";
+    std::string x = "<cdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" lIns=\"12700\" tIns=\"" +
+                    Emu(std::max(0.0, s.MarginTop())) + "\" rIns=\"12700\" bIns=\"0\" anchor=\"t\"/><a:lstStyle/>";
     const std::string& t = s.Text().str();
     const auto& fonts = s.Fonts();
     std::size_t i = 0;
