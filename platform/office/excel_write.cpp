@@ -67,11 +67,9 @@ std::string Num(double v)
     }
     // Most numbers have fifteen digits or fewer: their shortest text is the one.
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const auto digitCount = [&] {
-        const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(r.ptr), 'e');
-        return int(e - buf) - (buf[0] == '-') - (e - buf > 2 + (buf[0] == '-'));
-    };
-    if (digitCount() > kExcelDigits) {
+    const std::size_t mantissa = std::string_view(buf, std::size_t(r.ptr - buf)).find('e') - (buf[0] == '-');
+    const std::size_t digitCount = mantissa > 1 ? mantissa - 1 : mantissa; // "d" or "d.ddd"
+    if (digitCount > std::size_t(kExcelDigits)) {
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kExcelDigits - 1);
         if (std::fabs(v) < std::numeric_limits<double>::min()) {
             // Subnormals hold fewer digits: there the rounded value's own shortest text decides.
