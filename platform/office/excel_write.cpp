@@ -51,6 +51,58 @@ std::string FixedText(bool negative, std::string_view digits, int exponent)
     return t;
 }
 
+// The shortest scientific text of v at fifteen significant digits, in buf; empty
+// when those fifteen digits overflow (next to the largest double). The
+// fifteen-digit rounding without its trailing zeros is the rounded value's
+// shortest text: two fifteen-digit decimals never meet in one normal double.
+std::string_view FifteenDigits(double v, char (&buf)[64])
+{
+    // Most numbers have fifteen digits or fewer: their shortest text is the one.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::size_t mantissa = std::string_view(buf, std::size_t(r.ptr - buf)).find('e') - (buf[0] == '-');
+    const std::size_t digits = mantissa > 1 ? mantissa - 1 : mantissa; // "d" or "d.ddd"
+    if (digits <= std::size_t(kExcelDigits))
+        return {buf, std::size_t(r.ptr - buf)};
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kExcelDigits - 1);
+    double fifteen = 0;
+    if (std::from_chars(buf, r.ptr, fifteen).ec == std::errc::result_out_of_range)
+        return {};
+    if (std::fabs(v) < std::numeric_limits<double>::min()) {
+        // Subnormals hold fewer digits: there the rounded value's own shortest text decides.
+        r = std::to_chars(buf, buf + sizeof buf, fifteen, std::chars_format::scientific);
+        return {buf, std::size_t(r.ptr - buf)};
+    }
+    return {buf, std::size_t(r.ptr - buf)};
+}
+
+// A scientific text as %g writes it at the precision that suits it best: the
+// shorter of fixed and scientific among the forms some precision from the digit
+// count to fifteen allows (%g writes fixed for -4 <= X < precision), fixed on a tie.
+std::string GeneralText(std::string_view sci)
+{
+    const bool negative = sci[0] == '-';
+    const std::size_t e = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    std::string digits;
+    for (char c : sci.substr(negative, e - negative))
+        if (c != '.')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string scientific = negative ? "-" : "";
+    scientific += digits[0];
+    if (digits.size() > 1)
+        scientific.append(".").append(digits, 1);
+    scientific.append(sci.substr(e));
+    if (exponent < -4 || exponent >= kExcelDigits)
+        return scientific;
+    std::string fixed = FixedText(negative, digits, exponent);
+    if (exponent >= int(digits.size()) && scientific.size() < fixed.size())
+        return scientific;
+    return fixed;
+}
+
 } // namespace
 
 std::string Num(double v)
@@ -58,58 +110,18 @@ std::string Num(double v)
     // Excel keeps fifteen significant digits: 9664 * 0.1 is 966.4 there, not
     // 966.4000000000001. The text is the shortest that reads back as the
     // fifteen-digit value, in the form %g gives it at some precision up to 15.
-    // The fifteen-digit rounding without its trailing zeros is that value's
-    // shortest digits: two fifteen-digit decimals never meet in one normal double.
     char buf[64];
     if (!std::isfinite(v)) {
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         return std::string(buf, r.ptr);
     }
-    // Most numbers have fifteen digits or fewer: their shortest text is the one.
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::size_t mantissa = std::string_view(buf, std::size_t(r.ptr - buf)).find('e') - (buf[0] == '-');
-    const std::size_t digitCount = mantissa > 1 ? mantissa - 1 : mantissa; // "d" or "d.ddd"
-    if (digitCount > std::size_t(kExcelDigits)) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kExcelDigits - 1);
-        if (std::fabs(v) < std::numeric_limits<double>::min()) {
-            // Subnormals hold fewer digits: there the rounded value's own shortest text decides.
-            double fifteen = 0;
-            std::from_chars(buf, r.ptr, fifteen);
-            r = std::to_chars(buf, buf + sizeof buf, fifteen, std::chars_format::scientific);
-        }
+    const std::string_view sci = FifteenDigits(v, buf);
+    if (sci.empty()) {
+        // Fifteen digits overflow: one digit says as much.
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 1);
+        return std::string(buf, r.ptr);
     }
-    const std::string_view sci(buf, std::size_t(r.ptr - buf));
-    const bool negative = sci[0] == '-';
-    const std::size_t e = sci.find('e');
-    int exponent = 0;
-    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-    if (exponent > 307) {
-        // Next to the largest double, fifteen digits overflow: one digit says as much.
-        double fifteen = 0;
-        if (std::from_chars(sci.data(), sci.data() + sci.size(), fifteen).ec == std::errc::result_out_of_range) {
-            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 1);
-            return std::string(buf, r.ptr);
-        }
-    }
-    std::string digits;
-    for (char c : sci.substr(negative, e - negative))
-        if (c != '.')
-            digits += c;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    std::string shortSci = negative ? "-" : "";
-    shortSci += digits[0];
-    if (digits.size() > 1)
-        shortSci.append(".").append(digits, 1);
-    shortSci.append(sci.substr(e));
-    // %g writes fixed for -4 <= X < precision, else scientific; the shorter of
-    // the forms some precision from the digit count to fifteen allows, fixed on a tie.
-    if (exponent < -4 || exponent >= kExcelDigits)
-        return shortSci;
-    std::string fixed = FixedText(negative, digits, exponent);
-    if (exponent >= int(digits.size()) && shortSci.size() < fixed.size())
-        return shortSci;
-    return fixed;
+    return GeneralText(sci);
 }
 
 std::string NumberFormat(int decimals)
