@@ -211,6 +211,9 @@ int Caso_Fichero(const fs::path& dir, const std::string& ruta)
     double lista = ultima();
     // Certavo as the user has it: the list open, one outlet shown.
     const double pico = Pico_MiB();
+    // The same list opened again in the same window, over the first.
+    abrir = std::min(abrir, app.Abrir(v, ruta));
+    const double pico2 = Pico_MiB();
 
     abrir = std::min(abrir, Mejor([&] { return app.Abrir(v, ruta); }));
     lista = std::min(lista, Mejor(ultima));
@@ -246,6 +249,7 @@ int Caso_Fichero(const fs::path& dir, const std::string& ruta)
     Dar("list", lista);
     Dar("rows", v->ListView1->Items->Count);
     Dar("peak", pico);
+    Dar("peak2", pico2);
     return 0;
 }
 
@@ -372,9 +376,16 @@ struct Objetivo {
 
 int Padre(const fs::path& dir)
 {
-    std::printf("datalog_bench: .gre lists of LOGs of %d outlets, 10 level measurements each\n\n", Tomas_Por_Log);
-    std::printf("%-9s %-9s %9s %9s %9s %9s %9s %5s %9s\n", "registers", "order", "read ms", "sorts ms", "tree ms",
-                "open ms", "list ms", "rows", "peak MiB");
+    std::printf("datalog_bench: .gre lists of LOGs of %d outlets, 10 level measurements each\n", Tomas_Por_Log);
+    // The cases inherit the platform; without one they run headless.
+    const char* plataforma = std::getenv("QT_QPA_PLATFORM");
+    if (!plataforma || std::string(plataforma) == "offscreen")
+        std::printf("memory taken headless (offscreen): Certavo on a display takes more, 3.5-4 MiB under Xvfb\n"
+                    "and up to 9-10 MiB on a desktop; QT_QPA_PLATFORM=xcb with a DISPLAY measures with windows\n\n");
+    else
+        std::printf("memory taken with windows on the Qt platform %s\n\n", plataforma);
+    std::printf("%-9s %-9s %9s %9s %9s %9s %9s %5s %9s %9s\n", "registers", "order", "read ms", "sorts ms", "tree ms",
+                "open ms", "list ms", "rows", "peak MiB", "again MiB");
     std::map<std::string, std::map<int, Medidas>> por_orden;
     bool bien = true;
     for (int n : Tamanhos)
@@ -383,8 +394,8 @@ int Padre(const fs::path& dir)
             std::ofstream(ruta, std::ios::binary) << Fichero_Gre(Lista(n, Tomas_Por_Log, 10, orden));
             Medidas m;
             bien = Ejecutar({"--fichero", dir.string(), ruta}, m) && m["registers"] == n && bien;
-            std::printf("%-9d %-9s %9.2f %9.2f %9.2f %9.2f %9.2f %5.0f %9.1f\n", n, orden, m["read"], m["sorts"],
-                        m["tree"], m["open"], m["list"], m["rows"], m["peak"]);
+            std::printf("%-9d %-9s %9.2f %9.2f %9.2f %9.2f %9.2f %5.0f %9.1f %9.1f\n", n, orden, m["read"], m["sorts"],
+                        m["tree"], m["open"], m["list"], m["rows"], m["peak"], m["peak2"]);
             std::fflush(stdout);
             por_orden[orden][n] = m;
         }
@@ -440,6 +451,7 @@ int Padre(const fs::path& dir)
         {"best/worst, LOG of 3500 outlets", busqueda[3500]["search"], 50, "ms"},
         {".gre read alone, 3500", por_orden["creation"][3500]["read"], 20, "ms"},
         {"Certavo with the 3500 file loaded", por_orden["creation"][3500]["peak"], 60, "MiB"},
+        {"Certavo opening the 3500 file again", por_orden["creation"][3500]["peak2"], 60, "MiB"},
         {"Certavo after download and pick", d["peak"], 80, "MiB"},
     };
     std::printf("\ngoals\n");

@@ -21,11 +21,6 @@ std::string EnComun(Programa programa, const std::string& carpeta, const char* n
 
 } // namespace
 
-std::string Carpeta_Comun(Programa programa, const std::string& carpetaPrograma)
-{
-    return EnComun(programa, carpetaPrograma, "");
-}
-
 RutasComun Rutas_Comun(Programa programa, const std::string& carpetaPrograma)
 {
     return {EnComun(programa, carpetaPrograma, "idiomaComun.ini"),

@@ -14,7 +14,6 @@ struct RutasComun {
 };
 
 // carpetaPrograma: the running program's folder (a final '/' is optional).
-std::string Carpeta_Comun(Programa programa, const std::string& carpetaPrograma);
 RutasComun Rutas_Comun(Programa programa, const std::string& carpetaPrograma);
 
 // The four paths every program keeps until it ends.

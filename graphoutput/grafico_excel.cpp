@@ -40,10 +40,17 @@ void Formato_Letra_Pequena(ExcelShape& s, const AnsiString& texto)
     s.SetLineTransparency(1);
 }
 
-// Boxes of the information band: no border and no fill of their own.
+// Where a rounded box of the band starts its text: below its corner, a sixth of
+// its 60 points of height rounded away, (1 - 1/sqrt 2) of it inside.
+constexpr double Margen_Esquina = 60.0 / 6 * (1 - 0.70710678);
+
+// Boxes of the information band: no border and no fill of their own. The square
+// ones start their text as low as the rounded ones, clear of the band's top edge.
 ExcelShape& Caja(ExcelChart& grafico, int tipo, double izquierda, double arriba, const AnsiString& texto)
 {
     ExcelShape& s = grafico.AddShape(tipo, izquierda, arriba, 130, 60);
+    if (tipo == msoShapeRectangle)
+        s.SetMarginTop(Margen_Esquina);
     s.Characters().SetText(texto).SetFontSize(10);
     s.SetLineTransparency(1);
     s.SetFillTransparency(1);

@@ -48,12 +48,6 @@ void TMDIChild::Pintar()
     Image4->Repaint();
 }
 
-void TMDIChild::PintarMarcas()
-{
-    // The marks are part of the plot's drawing (Dibujar_Trazado).
-    Pintar();
-}
-
 void TMDIChild::Colocar_Simbolo(TImage* simbolo, int k, std::uint8_t s, bool& bandera)
 {
     const TPoint lugar = Lugar_Simbolo(Image1->Left, Image1->Top, k, s, simbolo->Width, simbolo->Height);

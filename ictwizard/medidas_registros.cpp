@@ -29,13 +29,16 @@ Datos TVentanaMedidas::Interpretar_Datos(int registro, int indice, Datos& datos)
 
 bool TVentanaMedidas::Cargar_Registros(const std::string& fichero)
 {
-    Carga_Registros carga = ::Cargar_Registros(fichero);
+    // The old list, its tree included, goes once the file is known to load, before
+    // the new one is made; a file that fails leaves the window as it was.
+    Carga_Registros carga = ::Cargar_Registros(fichero, [this] {
+        Limpiar();
+        ListaRegistros->Items->Clear();
+    });
     if (!carga.Mensaje.IsEmpty())
         ShowMessage(carga.Mensaje);
     if (!carga.Cargado)
         return false;
-    // Limpiar drops the registers and the lists; the new list replaces them whole.
-    Limpiar();
     Registros = std::move(carga.Registros);
     NumRegistros = int(Registros.size());
     FechaLista = carga.FechaLista;

@@ -328,11 +328,6 @@ TVentanaMedidas* TVentanaPrincipal::Medidas_Activa() const
     return dynamic_cast<TVentanaMedidas*>(static_cast<TForm*>(ActiveMDIChild));
 }
 
-int TVentanaPrincipal::Numero_Ventanas_Medidas() const
-{
-    return MDIChildCount;
-}
-
 void TVentanaPrincipal::ToolButton1Click(TObject*)
 {
     if (descargando_ || !VentanaRamales)

@@ -95,7 +95,6 @@ public:
     void Poner_Comandos_Ventana(bool activos);
     // The active child as a measurement window, or null.
     TVentanaMedidas* Medidas_Activa() const;
-    int Numero_Ventanas_Medidas() const;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

@@ -217,18 +217,19 @@ void TVentanaMedidas::CabeceraFI(TObject*)
     for (int i = 0; i < ListaFI->Items->Count; ++i)
         ListaFI->Items->Item(i)->ImageIndex = -1;
     const int N = NumRamales;
-    int escritas = 0;
+    int nuevas = 0;
     for (const Fila_Fuente& s : Leer_Fuente(ListView1)) {
         if (!s.En_FI())
             continue;
-        // A level written again is judged again, and its register counts as tagged.
+        // A level written again is judged again, but only new rows make the register the simulator's.
         TListItem* f = Buscar_Fila(ListaFI, -1, s.Frecuencia);
-        if (!f)
+        if (!f) {
             f = Nueva_Fila(ListaFI, s.Frecuencia, {s.Valor}, 2 * N);
+            ++nuevas;
+        }
         Poner_Celda(f, 0, s.Valor, Marca_Nivel(Limite::Salida_FI, s.Valor));
-        ++escritas;
     }
-    if (escritas == 0) {
+    if (nuevas == 0) {
         if (ListaFI->Items->Count == 0)
             ShowMessage("No se han encontrado medidas de nivel en frecuencias de referencia");
         return;

@@ -204,5 +204,5 @@ private:
     void Columnas_Fijas();
 };
 
-// The window the last "Nuevo" made (the original's form variable).
+// The window the last "Nuevo" made (the form's global pointer, as for every other form).
 extern TVentanaMedidas* VentanaMedidas;

@@ -183,9 +183,9 @@ Carga_Registros Fallo(Carga_Registros c, const char* mensaje)
     return c;
 }
 
-} // namespace
-
-Carga_Registros Interpretar_Registros(std::string_view datos)
+// The whole file read; with `guardar` false only checked, through one scratch
+// register, so that a check costs no memory for the list.
+Carga_Registros Leer_Registros(std::string_view datos, bool guardar)
 {
     Carga_Registros carga;
     // Raw first; a file written with CR-LF line ends matches only when read again
@@ -208,11 +208,13 @@ Carga_Registros Interpretar_Registros(std::string_view datos)
     carga.HoraLista = l.Texto();
 
     // Reserved for what the rest of the file can hold, not for what it claims.
-    carga.Registros.reserve(std::min(std::size_t(n), l.Lineas_Restantes() / Lineas_Minimas_Registro));
+    if (guardar)
+        carga.Registros.reserve(std::min(std::size_t(n), l.Lineas_Restantes() / Lineas_Minimas_Registro));
     bool erroneo = false;
     bool unidades = false;
+    Registro borrador;
     for (std::int64_t i = 0; i < n; ++i) {
-        Registro& r = carga.Registros.emplace_back();
+        Registro& r = guardar ? carga.Registros.emplace_back() : (borrador = Registro());
         if (!Leer_Registro(l, version, r, erroneo, unidades) || l.Truncado())
             return Fallo(std::move(carga), Mensaje_Fichero_Erroneo);
     }
@@ -224,15 +226,29 @@ Carga_Registros Interpretar_Registros(std::string_view datos)
     return carga;
 }
 
-Carga_Registros Cargar_Registros(const std::string& ruta)
+} // namespace
+
+Carga_Registros Interpretar_Registros(std::string_view datos)
+{
+    return Leer_Registros(datos, true);
+}
+
+Carga_Registros Cargar_Registros(const std::string& ruta, const std::function<void()>& si_se_puede)
 {
     std::string datos;
     switch (ReadRegularFile(ruta, Tamanho_Maximo_Fichero_Registros, datos)) {
     case FileRead::Ok:
-        return Interpretar_Registros(datos);
+        break;
     case FileRead::TooLarge:
         return Fallo(Carga_Registros(), Mensaje_Fichero_Erroneo);
     default:
         return Fallo(Carga_Registros(), Mensaje_No_Se_Puede_Abrir);
     }
+    if (si_se_puede) {
+        Carga_Registros prueba = Leer_Registros(datos, false);
+        if (!prueba.Cargado)
+            return prueba;
+        si_se_puede();
+    }
+    return Leer_Registros(datos, true);
 }

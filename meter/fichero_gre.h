@@ -1,5 +1,6 @@
 #pragma once
 // Data-log files (.gre): the registers of one or more LOGs as coded text lines.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ struct Carga_Registros {
 // "Fichero erróneo" for a file above 256 MiB, a line above 1 MiB, a register
 // count outside 1..4000, a date or time byte out of range, a measurement count
 // above 255, or a file that ends before its last register does.
-Carga_Registros Cargar_Registros(const std::string& ruta);
+// With `si_se_puede`, the file is first checked whole and `si_se_puede` runs once
+// it is known to load, before its registers are made: a caller frees there the
+// list the new one replaces, so that the two never take memory together.
+Carga_Registros Cargar_Registros(const std::string& ruta, const std::function<void()>& si_se_puede = {});
 // The same on the bytes of a file already read.
 Carga_Registros Interpretar_Registros(std::string_view datos);

@@ -141,6 +141,8 @@ public:
     ExcelCharacters Characters(int start, int length) { return ExcelCharacters(this, start, length); }
     // TextFrame.HorizontalAlignment: 2 and xlHAlignCenter centre; xlHAlignRight right; else left.
     void SetHorizontalAlignment(int a) { align_ = a; }
+    // TextFrame.MarginTop in points (our frames start with none).
+    void SetMarginTop(double pt) { marginTop_ = pt; }
     // Fill and Line: Transparency 0 (opaque) to 1 (invisible); ForeColor.RGB.
     void SetFillTransparency(double t) { fillTransparency_ = t; }
     void SetFillColor(int bgrColour) { fillColour_ = bgrColour; }
@@ -150,6 +152,7 @@ public:
     const AnsiString& Text() const { return text_; }
     const std::vector<ExcelFont>& Fonts() const { return fonts_; } // one per character
     int HorizontalAlignment() const { return align_; }
+    double MarginTop() const { return marginTop_; }
     double FillTransparency() const { return fillTransparency_; }
     int FillColor() const { return fillColour_; }
     double LineTransparency() const { return lineTransparency_; }
@@ -166,6 +169,7 @@ private:
     AnsiString text_;
     std::vector<ExcelFont> fonts_;
     int align_ = 0;
+    double marginTop_ = 0;
     // Excel's default frame: white fill, black line.
     double fillTransparency_ = 0;
     int fillColour_ = 0xFFFFFF;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <string_view>
 
 #include "platform/office/excel.h"
 #include "platform/office/excel_internal.h"
@@ -27,28 +29,99 @@ std::string XmlEscape(const std::string& s)
     return o;
 }
 
+namespace {
+
+// A finite number in %g's fixed form, from its shortest digits and decimal exponent.
+std::string FixedText(bool negative, std::string_view digits, int exponent)
+{
+    std::string t = negative ? "-" : "";
+    const int q = int(digits.size());
+    if (exponent < 0) {
+        t += "0.";
+        t.append(std::size_t(-exponent - 1), '0');
+        t += digits;
+    } else if (q <= exponent + 1) {
+        t += digits;
+        t.append(std::size_t(exponent + 1 - q), '0');
+    } else {
+        t += digits.substr(0, std::size_t(exponent + 1));
+        t += '.';
+        t += digits.substr(std::size_t(exponent + 1));
+    }
+    return t;
+}
+
+// The shortest scientific text of v at fifteen significant digits, in buf; empty
+// when those fifteen digits overflow (next to the largest double). The
+// fifteen-digit rounding without its trailing zeros is the rounded value's
+// shortest text: two fifteen-digit decimals never meet in one normal double.
+std::string_view FifteenDigits(double v, char (&buf)[64])
+{
+    // Most numbers have fifteen digits or fewer: their shortest text is the one.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::size_t mantissa = std::string_view(buf, std::size_t(r.ptr - buf)).find('e') - (buf[0] == '-');
+    const std::size_t digits = mantissa > 1 ? mantissa - 1 : mantissa; // "d" or "d.ddd"
+    if (digits <= std::size_t(kExcelDigits))
+        return {buf, std::size_t(r.ptr - buf)};
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kExcelDigits - 1);
+    double fifteen = 0;
+    if (std::from_chars(buf, r.ptr, fifteen).ec == std::errc::result_out_of_range)
+        return {};
+    if (std::fabs(v) < std::numeric_limits<double>::min()) {
+        // Subnormals hold fewer digits: there the rounded value's own shortest text decides.
+        r = std::to_chars(buf, buf + sizeof buf, fifteen, std::chars_format::scientific);
+        return {buf, std::size_t(r.ptr - buf)};
+    }
+    return {buf, std::size_t(r.ptr - buf)};
+}
+
+// A scientific text as %g writes it at the precision that suits it best: the
+// shorter of fixed and scientific among the forms some precision from the digit
+// count to fifteen allows (%g writes fixed for -4 <= X < precision), fixed on a tie.
+std::string GeneralText(std::string_view sci)
+{
+    const bool negative = sci[0] == '-';
+    const std::size_t e = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    std::string digits;
+    for (char c : sci.substr(negative, e - negative))
+        if (c != '.')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string scientific = negative ? "-" : "";
+    scientific += digits[0];
+    if (digits.size() > 1)
+        scientific.append(".").append(digits, 1);
+    scientific.append(sci.substr(e));
+    if (exponent < -4 || exponent >= kExcelDigits)
+        return scientific;
+    std::string fixed = FixedText(negative, digits, exponent);
+    if (exponent >= int(digits.size()) && scientific.size() < fixed.size())
+        return scientific;
+    return fixed;
+}
+
+} // namespace
+
 std::string Num(double v)
 {
     // Excel keeps fifteen significant digits: 9664 * 0.1 is 966.4 there, not
-    // 966.4000000000001. The shortest text with the same fifteen-digit value.
+    // 966.4000000000001. The text is the shortest that reads back as the
+    // fifteen-digit value, in the form %g gives it at some precision up to 15.
     char buf[64];
-    auto text = [&](int digits) {
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    if (!std::isfinite(v)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
         return std::string(buf, r.ptr);
-    };
-    auto value = [](const std::string& t) {
-        double d = 0;
-        std::from_chars(t.data(), t.data() + t.size(), d);
-        return d;
-    };
-    std::string best = text(kExcelDigits);
-    const double target = value(best);
-    for (int digits = 1; digits < kExcelDigits; ++digits) {
-        std::string t = text(digits);
-        if (t.size() < best.size() && value(t) == target)
-            best = t;
     }
-    return best;
+    const std::string_view sci = FifteenDigits(v, buf);
+    if (sci.empty()) {
+        // Fifteen digits overflow: one digit says as much.
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 1);
+        return std::string(buf, r.ptr);
+    }
+    return GeneralText(sci);
 }
 
 std::string NumberFormat(int decimals)
@@ -240,7 +313,25 @@ std::string SeriesXml(const ExcelSeries& s, int idx)
     return x + "<c:smooth val=\"0\"/></c:ser>";
 }
 
-std::string AxisXml(const ExcelAxis& a, bool category)
+// The format of a chart's category labels when the categories are all numbers,
+// else empty: as Excel links them to their cells, the first cell's.
+std::string CategoryFormat(const ExcelChart& ch)
+{
+    for (int i = 1; i <= ch.SeriesCount(); ++i)
+        if (const auto& cat = ch.SeriesCollection(i).XValues()) {
+            int decimals = 0;
+            if (!AllNumbers(*cat, decimals))
+                return "";
+            const ExcelWorksheet& ws = cat->Worksheet();
+            for (int r = cat->Row(); r < cat->Row() + cat->Rows(); ++r)
+                if (ws.Values().count({r, cat->Column()}))
+                    return NumberFormat(std::min(ws.Decimals(r, cat->Column()), kExcelDigits));
+        }
+    return "";
+}
+
+// categoryFormat: numeric categories' format, for the category axis's labels.
+std::string AxisXml(const ExcelAxis& a, bool category, const std::string& categoryFormat = "")
 {
     std::string id = category ? "500000001" : "500000002";
     std::string cross = category ? "500000002" : "500000001";
@@ -256,6 +347,10 @@ std::string AxisXml(const ExcelAxis& a, bool category)
              "</c:spPr></c:majorGridlines>";
     if (!category)
         x += "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>";
+    else if (!categoryFormat.empty())
+        // A space each side: Excel centres the label and shows the same; LibreOffice,
+        // which picks which labels to draw by their width, leaves room between them.
+        x += "<c:numFmt formatCode=\"" + XmlEscape("\" \"" + categoryFormat + "\" \"") + "\" sourceLinked=\"0\"/>";
     x += "<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>";
     x += "<c:tickLblPos val=\"" + TickLabelPos(a.tickLabelPosition.value_or(4)) + "\"/>";
     if (a.borderLineStyle)
@@ -332,7 +427,7 @@ std::string ChartXml(const ExcelChart& ch, const std::string& userShapesRid)
     for (int i = 1; i <= ch.SeriesCount(); ++i)
         x += SeriesXml(ch.SeriesCollection(i), i - 1);
     x += "<c:marker val=\"1\"/><c:axId val=\"500000001\"/><c:axId val=\"500000002\"/></c:lineChart>";
-    x += AxisXml(ch.Axes(xlCategory), true) + AxisXml(ch.Axes(xlValue), false);
+    x += AxisXml(ch.Axes(xlCategory), true, CategoryFormat(ch)) + AxisXml(ch.Axes(xlValue), false);
     if (pa.InteriorColor())
         x += "<c:spPr><a:solidFill>" + Rgb(*pa.InteriorColor()) + "</a:solidFill></c:spPr>";
     x += "</c:plotArea>";
@@ -383,8 +478,8 @@ std::string TextBody(const ExcelShape& s)
     case -4152: algn = "r"; break;
     default: algn = "l";
     }
-    std::string x = "<cdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" lIns=\"12700\" tIns=\"0\" "
-                    "rIns=\"12700\" bIns=\"0\" anchor=\"t\"/><a:lstStyle/>";
+    std::string x = "<cdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" lIns=\"12700\" tIns=\"" +
+                    Emu(std::max(0.0, s.MarginTop())) + "\" rIns=\"12700\" bIns=\"0\" anchor=\"t\"/><a:lstStyle/>";
     const std::string& t = s.Text().str();
     const auto& fonts = s.Fonts();
     std::size_t i = 0;

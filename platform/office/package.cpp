@@ -182,18 +182,6 @@ void AddContentTypeDefault(pugi::xml_document& types, const std::string& ext, co
     d.append_attribute("ContentType") = type.c_str();
 }
 
-void AddContentTypeOverride(pugi::xml_document& types, const std::string& part, const std::string& type)
-{
-    auto root = types.child("Types");
-    std::string name = "/" + part;
-    for (auto o : root.children("Override"))
-        if (name == o.attribute("PartName").value())
-            return;
-    auto o = root.append_child("Override");
-    o.append_attribute("PartName") = name.c_str();
-    o.append_attribute("ContentType") = type.c_str();
-}
-
 std::string AddRelationship(pugi::xml_document& rels, const std::string& type, const std::string& target)
 {
     auto root = rels.child("Relationships");

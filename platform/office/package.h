@@ -44,9 +44,8 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes);
 // XML helpers over pugixml.
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
 std::string XmlBytes(const pugi::xml_document& doc);
-// Adds a Default (by extension) or Override (by part) to [Content_Types].xml.
+// Adds a Default (by extension) to [Content_Types].xml.
 void AddContentTypeDefault(pugi::xml_document& types, const std::string& ext, const std::string& type);
-void AddContentTypeOverride(pugi::xml_document& types, const std::string& part, const std::string& type);
 // Adds a relationship and returns its new id ("rIdN", unique in the part).
 std::string AddRelationship(pugi::xml_document& rels, const std::string& type, const std::string& target);
 // The rels part name of a part: "word/document.xml" -> "word/_rels/document.xml.rels".

@@ -876,8 +876,8 @@ void TForm::MenuChanged()
     PlaceWidget();
 }
 
-// Only a frame lists its children; a child naming the frame's menu (as the
-// original allows) adds nothing. The hook dies with the form or the menu.
+// Only a frame lists its children; a child naming the frame's menu (which a
+// form may do) adds nothing. The hook dies with the form or the menu.
 void TForm::HookWindowMenu()
 {
     QMenu* m = windowMenu_ && d_->mdi ? windowMenu_->SubMenu() : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Properties read like the original library's: `Button1->Caption = "x"`,
+// Properties read and assign like plain fields: `Button1->Caption = "x"`,
 // `int w = Panel1->Width`, `Edit1->Text().Length()`. A property is either a
 // plain stored value or a getter/setter pair bound by its owner.
 #include <functional>
@@ -19,7 +19,7 @@ template <class E> struct SetElement<Set<E>> { using type = E; };
 } // namespace vcl_detail
 
 // Read-only text operations on anything whose Get() gives an AnsiString, so that
-// `Edit1->Text.Length()` and `Lines->Strings[i].Trim()` read like the original.
+// `Edit1->Text.Length()` and `Lines->Strings[i].Trim()` need no call of the property.
 template <class Derived>
 class TextReadOps {
 public:
@@ -114,7 +114,7 @@ private:
     Setter set_;
 };
 
-// A small set of enumerators, as the original library's sets:
+// A small set of enumerators, written as a braced list:
 // `BorderIcons = {biSystemMenu, biMinimize}`, `Style.Contains(fsBold)`.
 template <class E>
 class Set {

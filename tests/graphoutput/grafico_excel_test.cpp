@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include <QImage>
@@ -132,6 +133,16 @@ TEST(GraficoExcel, CajasGeneralCanalYMarcador)
     EXPECT_EQ(Colores_Lineas(*m), (std::vector<int>{Color_Paleta(13), Color_Paleta(13), Color_Paleta(10), Color_Paleta(11)}));
     for (const auto& f : m->Fonts())
         EXPECT_TRUE(f.bold.value_or(false));
+
+    // Every box of the band starts its first line at the same height: a rounded
+    // box below its corner (a sixth of its height, 1 - 1/sqrt 2 of it inside),
+    // a square one below its top margin; none on the band's top edge.
+    for (auto [izquierda, arriba] : {std::pair{5.0, 484.0}, {155.0, 484.0}, {330.0, 485.0}, {475.0, 484.0}, {625.0, 484.0}}) {
+        const ExcelShape* caja = x.Shape(izquierda, arriba);
+        ASSERT_TRUE(caja) << izquierda;
+        const double esquina = caja->Type() == office::msoShapeRoundedRectangle ? 60.0 / 6 * (1 - std::sqrt(0.5)) : 0;
+        EXPECT_NEAR(caja->Top() + esquina + caja->MarginTop(), arriba == 485 ? 487.93 : 486.93, 0.01) << izquierda;
+    }
 
     // Without the hold flag the fourth line is empty and has no colour.
     Grafico_Exportado sin({.tipo = 0x03, .vista = "sin"});
@@ -292,7 +303,8 @@ TEST(GraficoExcel, HojaDeGraficoParaVerla)
     // axis and the frequency labels of the category axis.
     const std::string cajas =
         officetest::RunTool({"pdftotext", "-f", "1", "-l", "1", "-bbox", pdf.string(), "-"}).out;
-    const std::regex palabra("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    const std::regex palabra(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     double alto = 0;
     std::smatch m;
     if (std::regex_search(cajas, m, std::regex("<page width=\"[0-9.]+\" height=\"([0-9.]+)\"")))
@@ -300,11 +312,12 @@ TEST(GraficoExcel, HojaDeGraficoParaVerla)
     ASSERT_GT(alto, 0) << cajas.substr(0, 400);
     const double banda = 480 * alto / 595;
     bool nivel20 = false;
-    int frecuencias = 0;
+    int frecuencias = 0, etiquetas = 0;
+    double fin_anterior = 0;
     for (auto it = std::sregex_iterator(cajas.begin(), cajas.end(), palabra); it != std::sregex_iterator(); ++it) {
         const std::smatch& w = *it;
-        const double x = std::stod(w[1]), abajo = std::stod(w[3]);
-        const std::string t = w[4];
+        const double x = std::stod(w[1]), abajo = std::stod(w[4]);
+        const std::string t = w[5];
         if (t == "20" && x < 60) {
             nivel20 = true;
             EXPECT_LT(abajo + 10, banda) << "the value axis's lowest label is clear of the band";
@@ -313,9 +326,19 @@ TEST(GraficoExcel, HojaDeGraficoParaVerla)
         // The spreadsheet writes numbers in the user's language: 446,00 in Spanish.
         if ((t.rfind("446.00", 0) == 0 || t.rfind("446,00", 0) == 0) && abajo < banda)
             ++frecuencias;
+        // Each frequency label a word of its own, with room before the next one:
+        // LibreOffice draws as many as fit and ignores the label spacing.
+        if (std::regex_match(t, std::regex("[0-9]{3}[.,][0-9]{2}.*")) && abajo < banda && abajo > banda - 30) {
+            EXPECT_TRUE(std::regex_match(t, std::regex("[0-9]{3}[.,][0-9]{2}"))) << "labels run into each other: " << t;
+            if (etiquetas > 0)
+                EXPECT_GE(x - fin_anterior, 3) << t << " comes right after the label before it";
+            fin_anterior = std::stod(w[3]);
+            ++etiquetas;
+        }
     }
     EXPECT_TRUE(nivel20) << cajas;
     EXPECT_GE(frecuencias, 1) << "frequency labels under the plot";
+    EXPECT_GE(etiquetas, 8) << "frequency labels, at least as many as Excel draws";
     // The page for a person to look at.
     officetest::RunTool({"pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf.string(),
                          (kvrtest::OutputDir("graphoutput") / "grafico_excel_libreoffice").string()});

@@ -32,13 +32,6 @@ void Elegir(TMDIChild* h, const std::string& texto)
     h->ListaGraficas->Selected = n;
 }
 
-std::string Guardar(const Cabecera* doc, const kvrtest::TempDir& dir, const std::string& nombre)
-{
-    const std::string ruta = (dir / nombre).string();
-    EXPECT_EQ(Guardar_Fichero_Graficas(*doc, ruta), 1);
-    return ruta;
-}
-
 } // namespace
 
 TEST(GraphWindow, LoadingShowsTheTreeAndTheFirstLOG)

@@ -202,7 +202,7 @@ TEST_F(ImpresionInforme, FailedPrintSaysWhyInThePrintingSystemsWords)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        if (c.imprimir[0] == "lp" && !fs::exists("/usr/bin/lp"))
+        if (c.imprimir[0] == "lp" && kvrtest::ToolMissing(kvrtest::OnPath("lp"), "lp (cups-client)"))
             continue;
         office::WordPrintSettings s = antes;
         s.printCommand = c.imprimir;

@@ -168,6 +168,23 @@ TEST(ArbolRegistros, AFailedOrCancelledOpenLeavesTheWindowAsItWas)
     EXPECT_TRUE(v->DatosCargados);
     v->ListaRegistros->Items->Item(1)->Selected = true;
     EXPECT_EQ(v->ListView1->Items->Count, 1);
+
+    // A file whose fault shows only in its last register: nothing of it is taken.
+    DataLog_Fixture tarde;
+    tarde.Logs = {Log("DOS", {{"1", 610}, {"2", 620}}), Log("TRES", {{"1", 630}})};
+    tarde.Logs[1].Fecha[1] = 0x13;   // month 13
+    const std::string ruta_tarde = Gre(app.dir, tarde, "tarde.gre");
+    {
+        vcltest::DialogScript script;
+        script.OpenFile(ruta_tarde);
+        script.MessageContaining("Fichero err", IDOK);
+        v->BitBtn2Click(nullptr);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(Arbol(v->ListaRegistros), arbol);
+    EXPECT_EQ(v->NumRegistros, 1);
+    v->ListaRegistros->Items->Item(1)->Selected = true;
+    EXPECT_EQ(v->ListView1->Items->Count, 1);
 }
 
 TEST(ArbolRegistros, ALoadStartsTheWizardAgain)

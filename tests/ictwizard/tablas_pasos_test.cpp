@@ -205,12 +205,21 @@ TEST_F(Pasos, IfSimulatorLevels)
     EXPECT_TRUE(v->FISeleccionado);
     EXPECT_TRUE(v->BotonSiguiente->Enabled);
 
-    // A second register at the same frequencies: its levels replace the texts and are judged again.
+    // A second register at the same frequencies: its levels replace the texts and are judged
+    // again, but it adds no row and so is not tagged.
     TTreeNode* m = Toma("SIM2", {{"-", "950.5", "Nivel", "100.0", "-", ""}});
     v->CabeceraFI(nullptr);   // no message: the table is not empty
     EXPECT_EQ(v->ListaFI->Items->Count, 3);
     EXPECT_EQ(Celda(v->ListaFI, 1, 0), "100.0 [ok]");
-    EXPECT_EQ(m->Text, "SIM2/ SIM FI");
+    EXPECT_EQ(m->Text, "SIM2");
+
+    // One new frequency beside a known one is enough for the tag.
+    TTreeNode* o = Toma("SIM3", {{"-", "2150.0", "Nivel", "110.5", "-", ""}, {"-", "1750.0", "Nivel", "90.0", "-", ""}});
+    v->CabeceraFI(nullptr);
+    EXPECT_EQ(v->ListaFI->Items->Count, 4);
+    EXPECT_EQ(Celda(v->ListaFI, 0, 0), "110.5 [X]");
+    EXPECT_EQ(Celda(v->ListaFI, 3, 0), "90.0 [ok]");
+    EXPECT_EQ(o->Text, "SIM3/ SIM FI");
 }
 
 TEST_F(Pasos, OutletCellsColumnsAndMarks)

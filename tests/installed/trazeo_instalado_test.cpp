@@ -247,8 +247,7 @@ TEST(TrazeoInstalado, ThePrintAndExcelDialogsShowTheirPictures)
 // side panel and the page's own lines start with their labels.
 TEST(TrazeoInstalado, ThePrintedPageLabelsEveryLine)
 {
-    if (!fs::exists("/usr/bin/pdftotext"))
-        GTEST_SKIP() << "pdftotext is missing (poppler-utils)";
+    KVR_NEEDS_PROGRAM("pdftotext");
     TrazeoInstalado tz;
     TMDIChild* h = tz.Abrir_Muestra();
     ASSERT_NE(h, nullptr);

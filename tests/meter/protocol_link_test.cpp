@@ -1,5 +1,5 @@
 // The meter link against the emulator over a real pseudo-terminal. Tests whose
-// names end in Slow take 20 to 35 seconds: the Parts' own time-outs.
+// names end in Slow take 20 to 35 seconds: the link's own time-outs.
 #include "meter/protocolo.h"
 
 #include <chrono>

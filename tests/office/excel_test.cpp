@@ -133,6 +133,7 @@ ExcelChart& DrawGraphChart(ExcelWorkbook& book, ExcelWorksheet& ws, bool hold, c
     ExcelShape& level = box(msoShapeRectangle, 330, 485, "Pw. Dig\n62.5dBuV");
     level.Characters().SetFontBold(true).SetFontColor(kYellow);
     level.SetHorizontalAlignment(2);
+    level.SetMarginTop(3);
     int m = 256;
     ExcelShape& bar = ch.AddShape(msoShapeRectangle, float(ch.PlotArea().InsideLeft() + m * s), ch.PlotArea().InsideTop(), 1,
                                   ch.PlotArea().InsideHeight());
@@ -448,6 +449,13 @@ TEST(Excel, TheChartXmlHoldsSeriesMarkersAxesTitleAndShapes)
     EXPECT_EQ(cat.child("c:tickMarkSkip").attribute("val").as_int(), 64);
     EXPECT_STREQ(cat.child("c:tickLblPos").attribute("val").value(), "low");
     EXPECT_TRUE(cat.select_node("c:spPr/a:ln/a:noFill")); // axis line hidden
+    // The labels in the first category's format ("0" here) with a space each side:
+    // Excel centres them as before, LibreOffice leaves room between those it draws.
+    // The schema wants the format before the tick marks.
+    auto format = cat.child("c:numFmt");
+    EXPECT_STREQ(format.attribute("formatCode").value(), "\" \"General\" \"");
+    EXPECT_STREQ(format.attribute("sourceLinked").value(), "0");
+    EXPECT_STREQ(format.next_sibling().name(), "c:majorTickMark");
     for (auto ax : {cat, chart.select_node("//c:valAx").node()}) {
         auto grid = ax.select_node("c:majorGridlines/c:spPr/a:ln").node();
         EXPECT_STREQ(grid.select_node("a:solidFill/a:srgbClr").node().attribute("val").value(), "C0C0C0");
@@ -524,6 +532,11 @@ TEST(Excel, TheChartXmlHoldsSeriesMarkersAxesTitleAndShapes)
         EXPECT_STREQ(rPr.select_node("a:solidFill/a:srgbClr").node().attribute("val").value(), colours[i]) << i;
     }
     EXPECT_TRUE(markerBox.select_node("cdr:spPr/a:ln/a:noFill"));
+    // Text margins at the top: none unless set (the level box's 3 points).
+    EXPECT_STREQ(markerBox.select_node("cdr:txBody/a:bodyPr").node().attribute("tIns").value(), "0");
+    for (auto sp : shapes.select_nodes("//cdr:sp"))
+        if (std::string(sp.node().select_node(".//a:t").node().text().get()) == "Pw. Dig")
+            EXPECT_STREQ(sp.node().select_node("cdr:txBody/a:bodyPr").node().attribute("tIns").value(), "38100");
 
     // The workbook's parts are where its relationships say, with their content types.
     std::string types = officetest::PartXml(out, "[Content_Types].xml");

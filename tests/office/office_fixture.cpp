@@ -1,7 +1,6 @@
 #include "office_fixture.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <zip.h>
@@ -67,7 +66,7 @@ QJsonDocument ReadWithPython(const std::string& script, const fs::path& file)
     return QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
 }
 
-bool HasSoffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
+bool HasSoffice() { return kvrtest::OnPath("soffice"); }
 
 fs::path ConvertToPdf(const fs::path& file, std::string* error)
 {
@@ -87,7 +86,7 @@ fs::path ConvertToPdf(const fs::path& file, std::string* error)
     }
     fs::path png = pdf;
     png.replace_extension("");
-    if (!kvrtest::ToolMissing(!QStandardPaths::findExecutable("pdftoppm").isEmpty(), "pdftoppm"))
+    if (!kvrtest::ToolMissing(kvrtest::OnPath("pdftoppm"), "pdftoppm"))
         RunTool({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.string(), png.string()});
     return pdf;
 }
@@ -112,19 +111,6 @@ std::string PartXml(const fs::path& package, const std::string& part)
     }
     zip_discard(za);
     return data;
-}
-
-std::vector<std::string> PartNames(const fs::path& package)
-{
-    std::vector<std::string> names;
-    int err = 0;
-    zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &err);
-    if (!za)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
-        names.push_back(zip_get_name(za, i, 0));
-    zip_discard(za);
-    return names;
 }
 
 void LoadPart(pugi::xml_document& doc, const fs::path& package, const std::string& part)

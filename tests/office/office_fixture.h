@@ -34,7 +34,6 @@ std::string PdfText(const std::filesystem::path& pdf);
 
 // The XML of one part of a package, for checks the readers do not make.
 std::string PartXml(const std::filesystem::path& package, const std::string& part);
-std::vector<std::string> PartNames(const std::filesystem::path& package);
 void LoadPart(pugi::xml_document& doc, const std::filesystem::path& package, const std::string& part);
 
 } // namespace officetest

@@ -57,4 +57,16 @@ bool ToolMissing(bool available, const std::string& tool)
     return true;
 }
 
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string file = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (access(file.c_str(), X_OK) == 0 && !std::filesystem::is_directory(file))
+            return true;
+    }
+    return false;
+}
+
 } // namespace kvrtest

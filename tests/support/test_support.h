@@ -29,10 +29,13 @@ std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
 // Whether an outside tool a test needs (LibreOffice, python3-docx, python3-openpyxl,
-// pdftotext, pdftoppm) is missing. Under CI (the CI variable set, as the CI run
+// pdftotext, pdftoppm, lp, Qt's translations) is missing. Under CI (the CI variable set, as the CI run
 // sets it) a missing tool is also a failure: CI installs every tool, and a skip
 // there would hide a missing install step.
 bool ToolMissing(bool available, const std::string& tool);
+
+// Whether a program can be started by its name, as the tests start it: on the PATH.
+bool OnPath(const std::string& program);
 
 } // namespace kvrtest
 
@@ -42,3 +45,6 @@ bool ToolMissing(bool available, const std::string& tool);
         if (::kvrtest::ToolMissing((available), (tool)))               \
             GTEST_SKIP() << (tool) << " is missing";                   \
     } while (0)
+
+// The same for a program started by its name.
+#define KVR_NEEDS_PROGRAM(program) KVR_NEEDS_TOOL(::kvrtest::OnPath(program), (program))

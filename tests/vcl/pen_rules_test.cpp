@@ -148,7 +148,7 @@ TEST(PenRules, OnABitmap)
 
 TEST(PenRules, OnAPdfPageInDevicePixels)
 {
-    KVR_NEEDS_TOOL(vcltest::PdfRendererInstalled(), "pdftoppm");
+    KVR_NEEDS_PROGRAM("pdftoppm");
     // One case a page, drawn at the printable area's top-left corner.
     std::vector<vcltest::PrintedDrawing> drawings;
     for (const Case& k : Cases())
@@ -167,7 +167,7 @@ TEST(PenRules, OnAPdfPageInDevicePixels)
 // printed page gets too. Long slanted wide lines reach the printer as outlines.
 TEST(PenRules, TheSamePixelsOnABitmapAndAPrintedPage)
 {
-    KVR_NEEDS_TOOL(vcltest::PdfRendererInstalled(), "pdftoppm");
+    KVR_NEEDS_PROGRAM("pdftoppm");
     struct Drawing {
         const char* name;
         std::function<void(TCanvas*)> draw;

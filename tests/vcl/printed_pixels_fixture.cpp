@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 
 #include "platform/vcl/printers.h"
 
 namespace vcltest {
-
-bool PdfRendererInstalled() { return !QStandardPaths::findExecutable("pdftoppm").isEmpty(); }
 
 std::vector<QImage> PrintAndReadBack(const std::filesystem::path& pdf, const std::vector<PrintedDrawing>& drawings)
 {

@@ -22,9 +22,6 @@ inline void StartCanvas(TCanvas* c, TColor pen, TColor brush)
     c->MoveTo(0, 0);
 }
 
-// Whether the PDF renderer the pages are read back with (pdftoppm) is installed.
-bool PdfRendererInstalled();
-
 struct PrintedDrawing {
     std::function<void(TCanvas*)> draw;   // on the printer's canvas, from the printable area's corner
     int width = 0, height = 0;            // device pixels to read back

@@ -39,7 +39,7 @@ bool FindWord(const std::string& html, const std::string& word, Word& w)
 
 TEST(Printer, PdfHoldsTheTextWhereTheCanvasPutIt)
 {
-    KVR_NEEDS_TOOL(!Shell("command -v pdftotext").empty(), "pdftotext (poppler-utils)");
+    KVR_NEEDS_PROGRAM("pdftotext");
     auto pdf = kvrtest::OutputDir("vcl") / "printer_text.pdf";
     std::remove(pdf.c_str());
     TPrinter* p = Printer();

@@ -1,6 +1,6 @@
-// The real standard dialogs, run headless: in the user's language (the tests
-// run under LANG=es_ES.UTF-8, as a Spanish user's desktop does), and a message
-// above the program's other windows.
+// The real standard dialogs, run headless: in the user's language (here a
+// Spanish user's, whatever locale the tests run under), and a message above
+// the program's other windows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -57,32 +57,43 @@ protected:
     {
         // A handler that declines lets the real dialog run, headless as it is.
         previous_ = vcl::SetDialogHandler([](const vcl::DialogRequest&, vcl::DialogAnswer&) { return false; });
+        locale_ = QLocale();
     }
-    void TearDown() override { vcl::SetDialogHandler(std::move(previous_)); }
+    void TearDown() override
+    {
+        vcl::SetDialogHandler(std::move(previous_));
+        QLocale::setDefault(locale_);
+    }
+    // A Spanish user's desktop, before the program loads its translations (as
+    // vcl::Init does at start-up). Each test runs in a process of its own.
     static bool Spanish()
     {
-        if (QLocale().language() != QLocale::Spanish)
-            return false;
-        EXPECT_TRUE(vcl::LoadTranslations()) << "Qt's Spanish translations are missing: scripts/setup installs them";
-        return true;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        return vcl::LoadTranslations();
     }
     vcl::DialogHandler previous_;
+    QLocale locale_;
 };
 
 TEST_F(RealDialogs, AMessageBoxAnswersSiOrNo)
 {
-    if (!Spanish())
-        GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
-    QStringList seen;
+    KVR_NEEDS_TOOL(Spanish(), "Qt's Spanish translations (qt6-translations-l10n)");
+    QStringList seen, labels;
     WhenModal([&](QDialog* d) {
         seen = ButtonTexts(d);
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty())
+                labels << l->text();
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
             if (b->text().remove('&') == "No")
                 b->click();
     });
-    const int r = Application->MessageBox("\xBFEst\xE1 seguro de que desea cerrar la ventana?", "Aviso",
+    // "\xBF" "Est": one escape would swallow the hex letters after it.
+    const int r = Application->MessageBox("\xBF" "Est\xE1 seguro de que desea cerrar la ventana?", "Aviso",
                                           MB_YESNO | MB_ICONWARNING);
     EXPECT_EQ(r, IDNO);
+    EXPECT_TRUE(labels.contains(QString::fromUtf16(u"\u00bfEst\u00e1 seguro de que desea cerrar la ventana?")))
+        << labels.join(", ").toStdString();
     seen.replaceInStrings("&", "");
     seen.sort();
     EXPECT_EQ(seen, (QStringList{"No", QString::fromUtf16(u"S\u00ed")}));
@@ -90,8 +101,7 @@ TEST_F(RealDialogs, AMessageBoxAnswersSiOrNo)
 
 TEST_F(RealDialogs, TheFileDialogIsInSpanish)
 {
-    if (!Spanish())
-        GTEST_SKIP() << "needs LANG=es_ES.UTF-8, as ctest sets";
+    KVR_NEEDS_TOOL(Spanish(), "Qt's Spanish translations (qt6-translations-l10n)");
     kvrtest::TempDir dir;
     QStringList buttons, labels, types;
     WhenModal([&](QDialog* d) {

@@ -340,7 +340,7 @@ TEST(RecordedPixels, OnABitmap)
 
 TEST(RecordedPixels, OnAPrintedPage)
 {
-    KVR_NEEDS_TOOL(vcltest::PdfRendererInstalled(), "pdftoppm");
+    KVR_NEEDS_PROGRAM("pdftoppm");
     std::vector<vcltest::PrintedDrawing> drawings;
     for (const Case& k : Cases()) {
         const Recording rec = RecordingOf(k);
