@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -818,6 +819,14 @@ TForm* TForm::MDIChildren(int i) const
     return kids[std::size_t(i)];
 }
 
+// The area arranges in the part it shows, while its scroll bars keep their
+// offsets: scrolled away, the arrangement would start far from the corner.
+static void ScrollToOrigin(QMdiArea* mdi)
+{
+    mdi->horizontalScrollBar()->setValue(mdi->horizontalScrollBar()->minimum());
+    mdi->verticalScrollBar()->setValue(mdi->verticalScrollBar()->minimum());
+}
+
 // The area's cascade would shrink every window to its size hint, which is a
 // bare title bar for a form laid out by hand: the windows keep their sizes and
 // take only the stepped places.
@@ -825,6 +834,7 @@ void TForm::Cascade()
 {
     if (!d_->mdi)
         return;
+    ScrollToOrigin(d_->mdi);
     std::vector<std::pair<QMdiSubWindow*, QSize>> sizes;
     for (QMdiSubWindow* s : d_->mdi->subWindowList())
         sizes.emplace_back(s, s->size());
@@ -840,6 +850,7 @@ void TForm::Cascade()
 void TForm::Tile()
 {
     if (d_->mdi) {
+        ScrollToOrigin(d_->mdi);
         d_->mdi->tileSubWindows();
         for (TForm* f : AllForms())
             if (f->mdiParent_ == this)

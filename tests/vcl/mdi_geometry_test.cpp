@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include "platform/vcl/grab.h"
 #include "platform/vcl/vcl.h"
@@ -126,6 +127,32 @@ TEST_F(MdiGeometry, CascadeStepsTheWindowsAndKeepsTheirSizes)
     EXPECT_LT(Sub(a)->y(), Sub(b)->y());
     EXPECT_LT(Sub(b)->y(), Sub(c)->y());
     EXPECT_EQ(int(b->Top), Sub(b)->y()) << "the form knows where it went";
+}
+
+// Windows taller and wider than the area make it scroll; a cascade from
+// wherever the user had scrolled starts at the area's top-left corner all the same.
+TEST_F(MdiGeometry, CascadeOfAScrolledAreaStartsAtItsCorner)
+{
+    auto* a = new Hija(frame, 681, 851, false);
+    auto* b = new Hija(frame, 681, 851, false);
+    b->Left = 600;
+    Application->ProcessMessages();
+    auto* mdi = static_cast<QMdiArea*>(frame->MdiArea());
+    ASSERT_GT(mdi->verticalScrollBar()->maximum(), 0);
+    ASSERT_GT(mdi->horizontalScrollBar()->maximum(), 0);
+    mdi->verticalScrollBar()->setValue(mdi->verticalScrollBar()->maximum());
+    mdi->horizontalScrollBar()->setValue(mdi->horizontalScrollBar()->maximum());
+    Application->ProcessMessages();
+    frame->Cascade();
+    Application->ProcessMessages();
+    EXPECT_TRUE(GrabToPng(frame, (kvrtest::OutputDir("vcl") / "mdi_cascada_desplazada.png").string()));
+    const QPoint pa = Sub(a)->pos(), pb = Sub(b)->pos();
+    EXPECT_EQ(std::min(pa.x(), pb.x()), 0);
+    EXPECT_EQ(std::min(pa.y(), pb.y()), 0);
+    EXPECT_GT(std::abs(pa.y() - pb.y()), 0) << "stepped, not stacked";
+    EXPECT_LT(std::abs(pa.y() - pb.y()), 100) << "one title bar's step";
+    EXPECT_EQ(mdi->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(mdi->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(MdiGeometry, TheTitleBarOffersWhatTheBorderIconsSay)
