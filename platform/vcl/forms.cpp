@@ -1266,6 +1266,28 @@ TPoint Mouse_CursorPos()
     return TPoint(p.x(), p.y());
 }
 
+namespace {
+// Qt's Spanish leaves the file list's type column in English for folders,
+// drives and links; installed after Qt's own, it is asked first.
+class TiposDeFichero : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(source, "Folder") == 0)
+            return QStringLiteral("Carpeta");
+        if (qstrcmp(source, "Drive") == 0)
+            return QStringLiteral("Unidad");
+        if (qstrcmp(source, "Shortcut") == 0)
+            return QStringLiteral("Acceso directo");
+        return {};
+    }
+};
+} // namespace
+
 bool vcl::LoadTranslations()
 {
     static QPointer<QTranslator> loaded;   // goes with the application object
@@ -1278,6 +1300,8 @@ bool vcl::LoadTranslations()
         return false;
     }
     QCoreApplication::installTranslator(t);
+    if (QLocale().language() == QLocale::Spanish)
+        QCoreApplication::installTranslator(new TiposDeFichero(t));
     loaded = t;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -128,6 +130,8 @@ TEST_F(RealDialogs, TheFileDialogIsInSpanish)
     // The filter as the program wrote it, without the case-blind patterns behind it.
     EXPECT_EQ(types, QStringList{"Documento Word [*.docx]"});
     EXPECT_FALSE(labels.contains("Look in:") || labels.contains("File name:")) << labels.join(", ").toStdString();
+    // The type column of a folder, which Qt's own Spanish leaves in English.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(dir.path().string()))).toStdString(), "Carpeta");
 }
 
 TEST_F(RealDialogs, AMessageComesAboveAWaitWindow)
