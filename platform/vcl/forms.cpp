@@ -45,6 +45,20 @@ constexpr int kCaption = 23;
 constexpr int kToolCaption = 17;
 constexpr int kMenuBar = 20;
 
+// The window last asked for the keyboard, whether or not the window manager
+// has given it yet.
+QPointer<QWidget>& AskedActivation()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+void Activate(QWidget* w)
+{
+    AskedActivation() = w;
+    w->activateWindow();
+}
+
 std::vector<TForm*>& AllForms()
 {
     static std::vector<TForm*> forms;
@@ -630,19 +644,29 @@ void TForm::SetVisibleState(bool on)
             ownOnShow_ = false;
             vcl::OwnDialog(d_->top, false);
         }
+        const QPointer<QWidget> askedBefore = AskedActivation();
         if (OnShow)
             TApplication::Guard([this] { OnShow(this); });
         if (!visible_)   // OnShow hid it again
             return;
+        // A window that OnShow brought up above this one and gave the keyboard
+        // keeps it: neither this show nor the window manager, on mapping this
+        // window, takes it away.
+        QWidget* keeper = AskedActivation();
+        const bool yield = !d_->sub && keeper && keeper != askedBefore && keeper != w && keeper->isVisible() &&
+                           (keeper->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+                            keeper->windowModality() != Qt::NonModal);
         if (d_->sub)
             d_->top->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, yield);
         ShowState();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
         w->raise();
         if (d_->sub) {
             mdiParent_->d_->mdi->setActiveSubWindow(d_->sub);
             mdiParent_->lastActiveChild_ = this;
-        } else {
-            w->activateWindow();
+        } else if (!yield) {
+            Activate(w);
         }
     } else {
         w->hide();
@@ -671,7 +695,7 @@ void TForm::SetFocus()
     if (d_->sub)
         mdiParent_->d_->mdi->setActiveSubWindow(d_->sub);
     else
-        d_->top->activateWindow();
+        Activate(d_->top);
 }
 
 void TForm::BringToFront()

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QImage>
+#include <QWidget>
 
 #include "common/arranque.h"
 #include "common/conexion.h"
@@ -48,6 +49,9 @@ protected:
     }
     void Dialogos(const std::string& estado)
     {
+        // Dismissed first, as the user does: the dialogs open from the main window.
+        VentanaAviso->Close();
+        ASSERT_TRUE(Esperar([] { return !Sesion().Managed(VentanaAviso->Widget()->winId()); }));
         {
             AlAbrirse vigia("puerto", [] { return VentanaConexion->Widget(); }, [&](QWidget* w) {
                 Centrada(w, *Centro_Esperado(VentanaConexion), "puerto_" + estado);
@@ -77,6 +81,23 @@ TEST_F(TrazeoVentanas, DialogsOpenCentredAndOnTopWithTheMainWindowRestored)
     MainForm->WindowState = wsNormal;
     ASSERT_TRUE(Estado_Principal(MainForm, false));
     Dialogos("restaurada");
+}
+
+// The connection notice, shown as the main window first comes up, keeps the
+// keyboard: the main window mapped after it must not take it away.
+TEST_F(TrazeoVentanas, TheConnectionNoticeHasTheKeyboardAfterStartUp)
+{
+    ASSERT_NE(VentanaAviso, nullptr);
+    ASSERT_TRUE(VentanaAviso->Visible) << "the installed settings ask for the notice";
+    ASSERT_TRUE(Asentada(VentanaAviso->Widget()).has_value());
+    const unsigned long aviso = VentanaAviso->Widget()->winId();
+    const unsigned long principal = MainForm->Widget()->winId();
+    Esperar([&] { return Sesion().Focus() == aviso; }, 3000);
+    // Still there once the window manager is done with the main window.
+    Esperar([] { return false; }, 500);
+    EXPECT_EQ(Sesion().Focus(), aviso) << "focus on 0x" << std::hex << Sesion().Focus() << ", notice 0x" << aviso
+                                       << ", main window 0x" << principal;
+    Captura("trazeo_aviso_inicio");
 }
 
 // Two graph windows from the sample, the main window maximised and restored.

@@ -290,6 +290,16 @@ int XSesion::StackIndex(unsigned long window) const
     return -1;
 }
 
+unsigned long XSesion::Focus() const
+{
+    if (!dpy_)
+        return 0;
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(Dpy(dpy_), &w, &revert);
+    return w == PointerRoot ? 0 : w;
+}
+
 Rect XSesion::WorkArea() const
 {
     if (dpy_) {

@@ -42,6 +42,8 @@ public:
     unsigned long TransientFor(unsigned long window) const;
     // Where it stands in the window manager's stacking order (0 the lowest; -1 unlisted).
     int StackIndex(unsigned long window) const;
+    // The window holding the keyboard focus, as the X server has it (0: none).
+    unsigned long Focus() const;
     // The screen less what panels take (_NET_WORKAREA), else the whole screen.
     Rect WorkArea() const;
 
