@@ -130,6 +130,7 @@ struct TForm::Impl {
     std::vector<QPointer<QAction>> windowItems;
     QPointer<QMenu> windowMenuHooked;
     QMetaObject::Connection windowHook;
+    int nextDefaultPlace = 0;   // of an MDI frame: the step the next default-placed child takes
 };
 
 // ---- TForm -------------------------------------------------------------------
@@ -575,6 +576,10 @@ void TForm::PlaceOnShow()
         return;
     shownOnce_ = true;
     QRect area;
+    if (d_->sub && (position_ == poDefault || position_ == poDefaultPosOnly)) {
+        PlaceDefaultChild();
+        return;
+    }
     if (d_->sub) {
         area = QRect(QPoint(0, 0), mdiParent_->d_->mdi->viewport()->size());
     } else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
@@ -604,6 +609,25 @@ void TForm::PlaceOnShow()
         top_ = std::max(bounds.y(), std::min(top_, bounds.y() + bounds.height() - height_));
         PlaceWidget();
     }
+}
+
+// Each new child one title bar down and right of the one before, back at the
+// corner when the next step would no longer fit in the area. A child larger
+// than the area steps a third of the area's height at most.
+void TForm::PlaceDefaultChild()
+{
+    const QSize area = mdiParent_->d_->mdi->viewport()->size();
+    int step = d_->top->y();   // the sub-window's title bar and top border
+    if (step <= 0)
+        step = kCaption;
+    auto room = [step](int extent, int size) { return size <= extent ? (extent - size) / step : extent / (3 * step); };
+    const int last = std::min(room(area.width(), width_), room(area.height(), height_));
+    int& next = mdiParent_->d_->nextDefaultPlace;
+    if (next > last)
+        next = 0;
+    left_ = top_ = next * step;
+    ++next;
+    PlaceWidget();
 }
 
 // What the window shows: the user and the MDI area change it too.

@@ -159,6 +159,7 @@ private:
     void ApplyCloseAction(TCloseAction a);
     void SetFormStyle(TFormStyle s);
     void ShowState();
+    void PlaceDefaultChild();
     TWindowState ShownState() const;
     void ApplySubStyle();
     void DropSubWindow();

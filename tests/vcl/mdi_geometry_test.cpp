@@ -155,6 +155,58 @@ TEST_F(MdiGeometry, CascadeOfAScrolledAreaStartsAtItsCorner)
     EXPECT_EQ(mdi->horizontalScrollBar()->value(), 0);
 }
 
+// A child as the form places it: where it was laid out, or wherever the MDI
+// area puts a new one.
+TForm* Colocada(TForm* frame, TPosition pos, int w, int h, int left = 0, int top = 0)
+{
+    auto* f = new TForm(frame);
+    f->FormStyle = fsMDIChild;
+    f->Position = pos;
+    f->SetBounds(left, top, w, h);
+    f->DoCreate();
+    Application->ProcessMessages();
+    return f;
+}
+
+// New children placed by default step down and right one title bar each and go
+// back to the corner when the next would not fit; a child laid out at a place
+// stays there and takes no step.
+TEST_F(MdiGeometry, DefaultPlacedChildrenStepFromTheCornerAndWrap)
+{
+    for (TPosition pos : {poDefault, poDefaultPosOnly}) {
+        SCOPED_TRACE(pos == poDefault ? "poDefault" : "poDefaultPosOnly");
+        TearDown();
+        SetUp();
+        const int w = 400, h = 300;
+        TForm* first = Colocada(frame, pos, w, h);
+        const int step = first->Widget()->y();   // the title bar and the top border
+        ASSERT_GT(step, 10);
+        EXPECT_EQ(Sub(first)->pos(), QPoint(0, 0));
+        TForm* designed = Colocada(frame, poDesigned, w, h, 150, 70);
+        EXPECT_EQ(Sub(designed)->pos(), QPoint(150, 70));
+        const int fit = std::min((area.width() - w) / step, (area.height() - h) / step);
+        ASSERT_GT(fit, 2);
+        for (int i = 1; i <= fit; ++i) {
+            TForm* f = Colocada(frame, pos, w, h);
+            ASSERT_EQ(Sub(f)->pos(), QPoint(i * step, i * step)) << "child " << i;
+            EXPECT_EQ(int(f->Left), i * step) << "the form knows where it went";
+        }
+        EXPECT_EQ(Sub(Colocada(frame, pos, w, h))->pos(), QPoint(0, 0)) << "past the area: back at the corner";
+        EXPECT_EQ(Sub(Colocada(frame, pos, w, h))->pos(), QPoint(step, step));
+    }
+}
+
+// Children larger than the area (Trazeo's graph windows on a small screen)
+// still step: stacked exactly, the second would hide the first.
+TEST_F(MdiGeometry, DefaultPlacedChildrenLargerThanTheAreaStillStep)
+{
+    TForm* a = Colocada(frame, poDefault, area.width() + 200, area.height() + 100);
+    TForm* b = Colocada(frame, poDefault, area.width() + 200, area.height() + 100);
+    const int step = a->Widget()->y();
+    EXPECT_EQ(Sub(a)->pos(), QPoint(0, 0));
+    EXPECT_EQ(Sub(b)->pos(), QPoint(step, step));
+}
+
 TEST_F(MdiGeometry, TheTitleBarOffersWhatTheBorderIconsSay)
 {
     auto* fijo = new Hija(frame, 300, 200, false);

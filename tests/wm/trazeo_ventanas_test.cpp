@@ -113,6 +113,10 @@ TEST_F(TrazeoVentanas, EveryPartOfTheGraphWindowsCanBeScrolledTo)
         Application->ProcessMessages();
     }
     ASSERT_EQ(int(MainForm->MDIChildCount), 2);
+    // The second one stepped from the first, not over it.
+    EXPECT_GT(int(MainForm->MDIChildren(1)->Top), int(MainForm->MDIChildren(0)->Top));
+    EXPECT_GT(int(MainForm->MDIChildren(1)->Left), int(MainForm->MDIChildren(0)->Left));
+    Captura("trazeo_dos_graficas");
     Alcanzables(MainForm, "trazeo_mdi_maximizada");
     MainForm->WindowState = wsNormal;
     ASSERT_TRUE(Estado_Principal(MainForm, false));
