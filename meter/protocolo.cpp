@@ -33,6 +33,9 @@ Reloj::time_point Ultima_Llegada;
 // await, and whether bytes came that none awaited.
 long long Deuda = 0;
 bool Ajenos = false;
+// What was still owed when the last wait for it ran out: it may never come,
+// and is not waited for again.
+long long Deuda_Perdida = 0;
 
 void Contar_Llegada(int n)
 {
@@ -43,13 +46,18 @@ void Contar_Llegada(int n)
         Deuda = 0;
         Ajenos = true;
     }
+    Deuda_Perdida = std::min(Deuda_Perdida, Deuda);
 }
 
 void Empezar_Cuenta()
 {
     Deuda = 0;
     Ajenos = false;
+    Deuda_Perdida = 0;
 }
+
+// Something new went wrong since the link last waited for the line.
+bool Sobresalto() { return Ajenos || Deuda > Deuda_Perdida; }
 
 bool En_Paso() { return Deuda == 0 && !Ajenos; }
 
@@ -200,9 +208,10 @@ bool Descartar_Entrada()
 }
 
 // Before a request: drops what arrived since the last reply. A line that owes
-// bytes waits for them until it has been silent for Espera_Deuda_ms; one that
-// got unowed bytes, until it has been quiet for Silencio_Linea_ms. False when
-// unowed bytes keep coming for Espera_Silencio_ms.
+// bytes waits for them until it has been silent for Espera_Deuda_ms (once: what
+// did not come then is not waited for again); one that got unowed bytes, until
+// it has been quiet for Silencio_Linea_ms. False when unowed bytes keep coming
+// for Espera_Silencio_ms.
 bool Preparar_Linea()
 {
     Descartar_Entrada();
@@ -214,8 +223,12 @@ bool Preparar_Linea()
             return true;
         const auto ahora = Reloj::now();
         if (Deuda > 0) {
-            if (ahora - std::max(inicio, Ultima_Llegada) >= milliseconds(Espera_Deuda_ms))
+            if (Deuda <= Deuda_Perdida)
                 return true;
+            if (ahora - std::max(inicio, Ultima_Llegada) >= milliseconds(Espera_Deuda_ms)) {
+                Deuda_Perdida = Deuda;
+                return true;
+            }
             desdeAjenos = ahora;
         } else {
             if (ahora - Ultima_Llegada >= milliseconds(Silencio_Linea_ms))
@@ -308,7 +321,7 @@ int Pedir_Medidor(const Peticion_Medidor& peticion, const Peticion_Medidor& cont
         }
         const bool enPaso = En_Paso();
         const bool deControl = !enPaso && hayCandidata;
-        if (!Intercambio(deControl ? control : peticion, r, !enPaso)) {
+        if (!Intercambio(deControl ? control : peticion, r, Sobresalto())) {
             ++fallos;
             hayCandidata = hayCandidata && deControl;
             continue;
