@@ -33,9 +33,10 @@ Reloj::time_point Ultima_Llegada;
 // await, and whether bytes came that none awaited.
 long long Deuda = 0;
 bool Ajenos = false;
-// What was still owed when the last wait for it ran out: it may never come,
-// and is not waited for again.
-long long Deuda_Perdida = 0;
+// An attempt failed since the link last waited for what is owed; and since a
+// checked reply was last taken, which makes the link watch behind every reply.
+bool Falta_Esperar = false;
+bool Sobresalto = false;
 
 void Contar_Llegada(int n)
 {
@@ -46,18 +47,14 @@ void Contar_Llegada(int n)
         Deuda = 0;
         Ajenos = true;
     }
-    Deuda_Perdida = std::min(Deuda_Perdida, Deuda);
 }
 
 void Empezar_Cuenta()
 {
     Deuda = 0;
     Ajenos = false;
-    Deuda_Perdida = 0;
+    Falta_Esperar = Sobresalto = false;
 }
-
-// Something new went wrong since the link last waited for the line.
-bool Sobresalto() { return Ajenos || Deuda > Deuda_Perdida; }
 
 bool En_Paso() { return Deuda == 0 && !Ajenos; }
 
@@ -208,9 +205,9 @@ bool Descartar_Entrada()
 }
 
 // Before a request: drops what arrived since the last reply. A line that owes
-// bytes waits for them until it has been silent for Espera_Deuda_ms (once: what
-// did not come then is not waited for again); one that got unowed bytes, until
-// it has been quiet for Silencio_Linea_ms. False when unowed bytes keep coming
+// bytes waits for them after a failed attempt, until it has been silent for
+// Espera_Deuda_ms (what did not come then may never come); one that got unowed
+// bytes, until it has been quiet for Silencio_Linea_ms. False when unowed bytes keep coming
 // for Espera_Silencio_ms.
 bool Preparar_Linea()
 {
@@ -219,14 +216,14 @@ bool Preparar_Linea()
     auto desdeAjenos = inicio;
     for (;;) {
         Descartar_Entrada();
-        if (En_Paso())
+        if (En_Paso()) {
+            Falta_Esperar = Sobresalto = false;
             return true;
+        }
         const auto ahora = Reloj::now();
         if (Deuda > 0) {
-            if (Deuda <= Deuda_Perdida)
-                return true;
-            if (ahora - std::max(inicio, Ultima_Llegada) >= milliseconds(Espera_Deuda_ms)) {
-                Deuda_Perdida = Deuda;
+            if (!Falta_Esperar || ahora - std::max(inicio, Ultima_Llegada) >= milliseconds(Espera_Deuda_ms)) {
+                Falta_Esperar = false;
                 return true;
             }
             desdeAjenos = ahora;
@@ -317,12 +314,14 @@ int Pedir_Medidor(const Peticion_Medidor& peticion, const Peticion_Medidor& cont
     while (fallos < Intentos_Medidor) {
         if (!Preparar_Linea() || (mismoMarco && Deuda > 0)) {
             ++fallos;
+            Falta_Esperar = Sobresalto = true;
             continue;
         }
         const bool enPaso = En_Paso();
         const bool deControl = !enPaso && hayCandidata;
-        if (!Intercambio(deControl ? control : peticion, r, Sobresalto())) {
+        if (!Intercambio(deControl ? control : peticion, r, Sobresalto || Ajenos)) {
             ++fallos;
+            Falta_Esperar = Sobresalto = true;
             hayCandidata = hayCandidata && deControl;
             continue;
         }
@@ -336,12 +335,14 @@ int Pedir_Medidor(const Peticion_Medidor& peticion, const Peticion_Medidor& cont
             continue;
         }
         if (Coinciden(peticion, candidata, control, r)) {
+            Sobresalto = false;
             if (Deuda == 0)
                 Ajenos = false;
             respuesta = candidata;
             return fallos;
         }
         ++fallos;
+        Sobresalto = true;
         hayCandidata = false;
     }
     return fallos;

@@ -14,23 +14,27 @@
 // and waits for no quiet line).
 // The line leaves step when a reply stops short (a time-out of any byte, the
 // two leading ones included: it still owes the rest, which may come at any
-// time, or never) or when bytes come that nobody owed (a late poll answer).
-// Before the next request the link waits for what is owed (Espera_Deuda_ms of
-// silence at most); once it is all in, the line is in step again. Otherwise a
-// reply is taken only when two complete replies agree: the request's, and one
-// to a checking request that reads the same memory from one word further on
-// (a single word: from one word earlier; at address 0 one word more, which only
-// the marker reads need). A reply read from the wrong start
-// begins with the tail of an earlier one; two requests for the same block
-// would then agree as soon as both replies stall at the same byte, each one's
-// tail opening the next. The shifted request frames the memory differently:
-// its leading bytes and a tail land at other addresses than in the first
-// reply, so the two agree only when both begin at their own reply, unless the
-// memory repeats itself word for word, leading bytes included. The quiet
-// waits (Silencio_Linea_ms, Espera_Deuda_ms) only save attempts: no timing
-// decides what is taken. Bytes that answered no request (a poll answered twice)
-// are the one thing outside the count: a reply they get into is caught by its
-// own last bytes following it.
+// time, or never), when bytes follow a complete reply, or when bytes come that
+// nobody owed (a late poll answer). Before the next request the link waits
+// once for what is owed (Espera_Deuda_ms of silence at most); once it is all
+// in, the line is in step again. Otherwise a reply is taken only when two
+// complete replies agree: the request's, and one to a checking request that
+// reads the same memory from one word further on (a single word: from one word
+// earlier; at address 0 one word more, which only the marker reads need).
+// A reply read from the wrong start begins with the tail of an earlier one. Two
+// requests for the same block would then agree as soon as both replies stall
+// at the same byte, each one's tail opening the next; the shifted request
+// frames the memory differently, putting an earlier tail and its own leading
+// bytes at other addresses than the first reply does, so the two agree only
+// when both begin at their own reply, or when the memory repeats itself word
+// for word, leading bytes included. Bytes still owed keep every read checked
+// until they come; unowed ones, until a checked read agrees on a line that
+// owes nothing. A bus reply has no second framing: off step it is taken only
+// on a line that owes nothing, when two replies to it agree.
+// The quiet waits (Silencio_Linea_ms, Espera_Deuda_ms) only save attempts: no
+// timing decides what is taken. Bytes that answer no request (a poll answered
+// twice) are the one thing outside the count: a reply they get into is caught
+// by its own last bytes following it.
 #include <cstdint>
 #include <functional>
 #include <vector>
