@@ -30,6 +30,7 @@
 #include "meter/identificacion.h"
 #include "meter/memoria_datalog.h"
 #include "meter/protocolo.h"
+#include "meter/puerto_serie.h"
 
 namespace {
 

@@ -204,11 +204,11 @@ bool Descartar_Entrada()
     return alguno;
 }
 
-// Before a request: drops what arrived since the last reply. A line that owes
-// bytes waits for them after a failed attempt, until it has been silent for
+// Before a request: drops what arrived since the last reply. After a failed
+// attempt a line that owes bytes waits for them until it has been silent for
 // Espera_Deuda_ms (what did not come then may never come); one that got unowed
-// bytes, until it has been quiet for Silencio_Linea_ms. False when unowed bytes keep coming
-// for Espera_Silencio_ms.
+// bytes waits until it has been quiet for Silencio_Linea_ms. False when unowed
+// bytes keep coming for Espera_Silencio_ms.
 bool Preparar_Linea()
 {
     Descartar_Entrada();
