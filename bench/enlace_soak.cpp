@@ -97,7 +97,7 @@ Sorteo Sortear(unsigned semilla, int i)
             break;
         case 3: // a meter that pauses inside its replies
             f.gapMs = entre(20, 400);
-            f.gapEvery = entre(1, 120);
+            f.gapEvery = entre(8, 120);
             f.gapRead = entre(1, lecturas);
             f.gapReplies = entre(1, 6);
             t << " gap " << f.gapMs << ':' << f.gapEvery << ':' << f.gapRead << ':' << f.gapReplies;

@@ -268,8 +268,13 @@ bool Intercambio(const Peticion_Medidor& p, std::vector<std::uint8_t>& r, bool v
     r.clear();
     while (int(r.size()) < total) {
         const std::uint8_t b = Esperar_Byte_De(total - int(r.size()));
-        if (!Byte_Recibido)
+        if (!Byte_Recibido) {
+            // A bus reply that stopped before its count: nobody knows how many
+            // of its bytes are still to come.
+            if (p.Largo == 0 && r.size() < 2)
+                Ajenos = true;
             return false;
+        }
         r.push_back(b);
         if (p.Largo == 0 && r.size() == 2) {
             total += b;

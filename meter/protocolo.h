@@ -30,7 +30,8 @@
 // for word, leading bytes included. Bytes still owed keep every read checked
 // until they come; unowed ones, until a checked read agrees on a line that
 // owes nothing. A bus reply has no second framing: off step it is taken only
-// on a line that owes nothing, when two replies to it agree.
+// on a line that owes nothing, when two replies to it agree; one that stops
+// before its count byte leaves bytes nobody can count, taken as unowed.
 // The quiet waits (Silencio_Linea_ms, Espera_Deuda_ms) only save attempts: no
 // timing decides what is taken. Bytes that answer no request (a poll answered
 // twice) are the one thing outside the count: a reply they get into is caught

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "emulator/meter_emulator.h"
+#include "graphdata/descarga.h"
 #include "meter/identificacion.h"
 #include "meter/puerto_serie.h"
 #include "platform/vcl/cp1252.h"
@@ -222,6 +223,31 @@ TEST_F(LinkTest, LateReplyIsNotTakenForTheNextRead)
     usleep(100000);
     EXPECT_EQ(Leer_Memoria_Medidor(1000, b, 25, 2), 0);
     EXPECT_EQ(b[0], Word(1000)) << "not the stray reply of address 0";
+}
+
+TEST_F(LinkTest, ABusReplyThatStopsBeforeItsCountIsNotTakenForTheNextRead)
+{
+    // Its length is in its second byte: once that is missed, nothing counts the
+    // rest, which comes late, as does the next reply. The rest, read from its
+    // second data byte (64) on, would pass for a whole reply.
+    Bytes bus(65536, 0x77);
+    bus[0xBF3E + 1] = 64; // the emulator reads 01 50 3E BF as address 0xBF3E
+    emu.LoadBank(Banco_Bus, bus);
+    emu.SetPaced(true);
+    FaultModes f;
+    f.replyDelayMs = 2800;
+    f.delayedReplies = 2;
+    f.chunkBytes = 1;
+    emu.SetFaults(f);
+    Open();
+    std::uint8_t datos[2] = {0xBF, 0};
+    ASSERT_TRUE(Transaccion_Bus_Medidor(0x3E, datos, 2, 0, true, 1));
+    EXPECT_EQ(datos[0], 0x77);
+    EXPECT_EQ(datos[1], 64);
+    std::uint16_t w[4] = {};
+    EXPECT_LT(Leer_Memoria_Medidor(100, w, 25, 8), 10);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w[i], Word(100 + 2 * i));
 }
 
 TEST_F(LinkTest, LineThatHangsUpMidReplyFailsSlow)
