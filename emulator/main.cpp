@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "emulator/datalog_fixture.h"
 #include "emulator/graph_fixture.h"
@@ -33,15 +34,26 @@ const char* const kUsage = R"(usage: kvr-emulator [options]
   --state S            answer to polls: ready, silent, busy (0xF0), d5
   --answer-on-poll N   polls before the N-th get no answer
   --stray B            the first answered poll gets byte B (0..255) instead
-  --cut-after K        cut replies after K bytes ...
-  --cut-times N        ... the next N replies, or "always"
+  --poll-prefix B      send byte B before every poll answer (0: "00 5D")
+  --cut-after K        cut replies after K bytes (the rest never comes) ...
+  --cut-times N        ... the next N replies, or "always" ...
+  --cut-from W         ... from memory read W on (default: the next)
   --noise N            N garbage bytes before every reply
   --reply-delay MS     pause before answers ...
   --delayed N          ... the next N of them (default: every one)
   --byte-delay US      extra time for every byte
+  --chunk N            hand bytes over N at a time (1: one by one, as some USB
+                       adapters do; default 16 paced, all at once unpaced)
+  --gap MS:E[:W[:N]]   pause MS ms after every E bytes of a reply: of every
+                       reply, or of N replies ("always": every one) from memory
+                       read W on
   --hang-up-after K    hang up after K bytes of the next memory-read reply
-  --late-tail W:K:M    once, the reply to memory read W (the N-th read, or
-                       BANK@ADDRESS) stops after K bytes; the rest follows M ms later
+  --late-tail W:K:M[:N]
+                       the reply to memory read W (the N-th read, or
+                       BANK@ADDRESS) stops after K bytes; the rest follows M ms
+                       later; the same for N replies in a row (with
+                       BANK@ADDRESS: the next N reads of that block), "always"
+                       for every one (default: once)
 )";
 
 std::string Describe(const kvremu::Request& r)
@@ -80,20 +92,51 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out)
     return true;
 }
 
-// "N:K:M" or "BANK@ADDRESS:K:M".
+// Splits "a:b:c" at its colons.
+std::vector<std::string> Fields(const std::string& v)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t c; (c = v.find(':', from)) != std::string::npos; from = c + 1)
+        out.push_back(v.substr(from, c - from));
+    out.push_back(v.substr(from));
+    return out;
+}
+
+// A count of replies: a number or "always" (-1).
+bool ParseReplies(const std::string& s, int& out)
+{
+    if (s == "always") {
+        out = -1;
+        return true;
+    }
+    return ParseInt(s, 1, 1000000, out);
+}
+
+// "W:K:M[:N]", W being N or BANK@ADDRESS.
 bool ParseLateTail(const std::string& v, kvremu::FaultModes& f)
 {
-    const auto c1 = v.find(':'), c2 = v.rfind(':');
-    if (c1 == std::string::npos || c1 == c2)
+    const auto p = Fields(v);
+    if (p.size() < 3 || p.size() > 4)
         return false;
-    const std::string which = v.substr(0, c1);
-    const auto at = which.find('@');
+    const auto at = p[0].find('@');
     const bool ok = at == std::string::npos
-                        ? ParseInt(which, 1, 1000000, f.tailRead)
-                        : ParseInt(which.substr(0, at), 0, 255, f.tailBank) &&
-                              ParseInt(which.substr(at + 1), 0, 65535, f.tailAddress);
-    return ok && ParseInt(v.substr(c1 + 1, c2 - c1 - 1), 0, 1000, f.tailAfter) &&
-           ParseInt(v.substr(c2 + 1), 0, 600000, f.tailDelayMs);
+                        ? ParseInt(p[0], 1, 1000000, f.tailRead)
+                        : ParseInt(p[0].substr(0, at), 0, 255, f.tailBank) &&
+                              ParseInt(p[0].substr(at + 1), 0, 65535, f.tailAddress);
+    return ok && ParseInt(p[1], 0, 1000, f.tailAfter) && ParseInt(p[2], 0, 600000, f.tailDelayMs) &&
+           (p.size() < 4 || ParseReplies(p[3], f.tailReplies));
+}
+
+// "MS:E[:W[:N]]".
+bool ParseGap(const std::string& v, kvremu::FaultModes& f)
+{
+    const auto p = Fields(v);
+    if (p.size() < 2 || p.size() > 4)
+        return false;
+    return ParseInt(p[0], 1, 600000, f.gapMs) && ParseInt(p[1], 1, 1000, f.gapEvery) &&
+           (p.size() < 3 || ParseInt(p[2], 1, 1000000, f.gapRead)) &&
+           (p.size() < 4 || ParseReplies(p[3], f.gapReplies));
 }
 
 // Loads a fixture; false with the file and the reason when it cannot be read or parsed.
@@ -166,12 +209,20 @@ bool Configure(int argc, char** argv, kvremu::MeterEmulator& emu, Options& o)
             ok = ParseInt(v, 1, 1000, f.answerFromPoll);
         } else if (a == "--stray") {
             ok = ParseInt(v, 0, 255, f.strayByte);
+        } else if (a == "--poll-prefix") {
+            ok = ParseInt(v, 0, 255, f.pollPrefix);
         } else if (a == "--cut-after") {
             ok = ParseInt(v, 0, 1000, f.cutAfter);
             if (ok && f.cutReplies == 0)
                 f.cutReplies = 1;
         } else if (a == "--cut-times") {
             ok = v == "always" ? (f.cutReplies = -1, true) : ParseInt(v, 0, 1000000, f.cutReplies);
+        } else if (a == "--cut-from") {
+            ok = ParseInt(v, 1, 1000000, f.cutRead);
+        } else if (a == "--chunk") {
+            ok = ParseInt(v, 1, 4096, f.chunkBytes);
+        } else if (a == "--gap") {
+            ok = ParseGap(v, f);
         } else if (a == "--noise") {
             ok = ParseInt(v, 0, 1000, f.noiseBytes);
         } else if (a == "--reply-delay") {

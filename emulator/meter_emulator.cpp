@@ -130,6 +130,8 @@ struct MeterEmulator::Impl {
     Clock::time_point inboundFree;
     int pollsSinceConnect = 0;
     int readsSinceFaults = 0;
+    int tailsLeft = 0;
+    int gapsLeft = 0;
     bool strayPending = false;
     std::vector<std::uint8_t> pending;
     std::uint32_t noiseSeed = 0x2545F491;
@@ -141,8 +143,17 @@ struct MeterEmulator::Impl {
     // The pause before the next answer (the fault lock held).
     std::chrono::milliseconds TakeDelay();
     void AnswerRead(const Request& r, Clock::time_point start);
-    // Sends bytes from `start` on at the line's pace; false when stopped or hung up.
-    bool Send(const std::vector<std::uint8_t>& bytes, Clock::time_point start);
+    // How a reply's bytes cross the line (the fault lock held).
+    struct Pace {
+        double perByte = 0;      // microseconds
+        std::size_t chunk = 0;   // bytes handed over together
+        int gapMs = 0;
+        std::size_t gapEvery = 0;
+    };
+    Pace LinePace() const;
+    // Sends bytes from `start` on at this pace, the first of them being byte
+    // `first` of its reply (for the gaps); false when stopped or hung up.
+    bool Send(const std::vector<std::uint8_t>& bytes, Clock::time_point start, Pace pace, std::size_t first = 0);
     bool SleepUntil(Clock::time_point t);
     void HangUp();
     void CloseAll();
@@ -252,6 +263,8 @@ void MeterEmulator::SetFaults(const FaultModes& f)
     d_->faults = f;
     d_->strayPending = f.strayByte >= 0;
     d_->readsSinceFaults = 0;
+    d_->tailsLeft = f.tailReplies;
+    d_->gapsLeft = f.gapReplies;
 }
 
 FaultModes MeterEmulator::Faults() const
@@ -390,12 +403,18 @@ void MeterEmulator::Impl::AnswerPoll(Clock::time_point start)
         answer = f.state == FaultModes::State::Busy ? 0xF0
                : f.state == FaultModes::State::D5   ? 0xD5
                                                     : 0x5D;
+    std::vector<std::uint8_t> bytes;
+    if (f.pollPrefix >= 0)
+        bytes.push_back(std::uint8_t(f.pollPrefix));
+    bytes.push_back(std::uint8_t(answer));
     std::chrono::milliseconds delay;
+    Pace pace;
     {
         std::lock_guard<std::mutex> g(m);
         delay = TakeDelay();
+        pace = LinePace();
     }
-    Send({std::uint8_t(answer)}, start + delay);
+    Send(bytes, start + delay, pace);
 }
 
 void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
@@ -407,17 +426,26 @@ void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
     int tailDelayMs = 0;
     bool hangUp = false;
     std::chrono::milliseconds delay;
+    Pace pace;
     {
         std::lock_guard<std::mutex> g(m);
         f = faults;
         ++readsSinceFaults;
-        if (f.tailAfter >= 0 && (f.tailRead > 0 ? readsSinceFaults == f.tailRead
-                                                : r.bank == f.tailBank && r.address == f.tailAddress)) {
+        if (f.tailAfter >= 0 && tailsLeft != 0 &&
+            (f.tailRead > 0 ? readsSinceFaults >= f.tailRead : r.bank == f.tailBank && r.address == f.tailAddress)) {
             tailAt = std::size_t(f.tailAfter);
             tailDelayMs = f.tailDelayMs;
-            faults.tailAfter = -1;
+            if (tailsLeft > 0 && --tailsLeft == 0)
+                faults.tailAfter = -1;
         }
         delay = TakeDelay();
+        pace = LinePace();
+        if (f.gapMs > 0 && f.gapEvery > 0 && gapsLeft != 0 && readsSinceFaults >= f.gapRead) {
+            pace.gapMs = f.gapMs;
+            pace.gapEvery = std::size_t(f.gapEvery);
+            if (gapsLeft > 0)
+                --gapsLeft;
+        }
         for (int i = 0; i < f.noiseBytes; ++i) {
             noiseSeed = noiseSeed * 1103515245u + 12345u;
             reply.push_back(std::uint8_t(noiseSeed >> 16));
@@ -432,7 +460,7 @@ void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
             limit = std::size_t(f.hangUpAfter);
             hangUp = true;
             faults.hangUpAfter = -1;
-        } else if (f.cutReplies != 0 && f.cutAfter >= 0) {
+        } else if (f.cutReplies != 0 && f.cutAfter >= 0 && readsSinceFaults >= f.cutRead) {
             limit = std::size_t(f.cutAfter);
             if (faults.cutReplies > 0)
                 --faults.cutReplies;
@@ -440,16 +468,19 @@ void MeterEmulator::Impl::AnswerRead(const Request& r, Clock::time_point start)
     }
     if (reply.size() > limit)
         reply.resize(limit);
+    std::size_t first = 0;
     if (tailAt < reply.size()) {
         const std::vector<std::uint8_t> tail(reply.begin() + std::ptrdiff_t(tailAt), reply.end());
         reply.resize(tailAt);
-        if (!Send(reply, start + delay) || !SleepUntil(Clock::now() + std::chrono::milliseconds(tailDelayMs)))
+        if (!Send(reply, start + delay, pace) ||
+            !SleepUntil(Clock::now() + std::chrono::milliseconds(tailDelayMs)))
             return;
         reply = tail;
+        first = tailAt;
         start = Clock::now();
         delay = std::chrono::milliseconds(0);
     }
-    if (!Send(reply, start + delay))
+    if (!Send(reply, start + delay, pace, first))
         return;
     if (hangUp)
         HangUp();
@@ -480,24 +511,35 @@ bool MeterEmulator::Impl::SleepUntil(Clock::time_point t)
     }
 }
 
-bool MeterEmulator::Impl::Send(const std::vector<std::uint8_t>& bytes, Clock::time_point start)
+MeterEmulator::Impl::Pace MeterEmulator::Impl::LinePace() const
 {
-    bool isPaced;
-    int extra;
-    {
-        std::lock_guard<std::mutex> g(m);
-        isPaced = paced;
-        extra = faults.byteDelayMicros;
-    }
-    const double perByte = (isPaced ? kByteMicros : 0.0) + extra;
-    // A byte is written once it has fully crossed the line, in groups of 16 as
-    // a UART's receive FIFO hands them over (1.4 ms at 115200 baud), so that
-    // neither side wakes for every byte; the last byte of an answer is on time.
-    const std::size_t chunk = perByte > 0 ? kFifoBytes : bytes.size();
+    Pace p;
+    p.perByte = (paced ? kByteMicros : 0.0) + faults.byteDelayMicros;
+    // A UART's receive FIFO hands bytes over 16 at a time (1.4 ms at 115200
+    // baud), so that neither side wakes for every byte.
+    p.chunk = faults.chunkBytes > 0 ? std::size_t(faults.chunkBytes) : p.perByte > 0 ? kFifoBytes : 0;
+    return p;
+}
+
+bool MeterEmulator::Impl::Send(const std::vector<std::uint8_t>& bytes, Clock::time_point start, Pace pace,
+                               std::size_t first)
+{
+    // A byte is written once it has fully crossed the line, its group with it;
+    // the last byte of an answer is on time. A pause falls after every
+    // gapEvery-th byte of the reply.
+    auto gapsBefore = [&](std::size_t i) { // pauses before byte i of this part
+        return pace.gapEvery ? (first + i) / pace.gapEvery - first / pace.gapEvery : 0;
+    };
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const std::size_t upto = std::min(bytes.size(), sent + chunk);
-        if (!SleepUntil(start + Micros(perByte * double(upto))))
+        std::size_t upto = pace.chunk ? std::min(bytes.size(), sent + pace.chunk) : bytes.size();
+        if (pace.gapEvery) {
+            const std::size_t boundary = ((first + sent) / pace.gapEvery + 1) * pace.gapEvery - first;
+            upto = std::min(upto, boundary);
+        }
+        const auto due = start + Micros(pace.perByte * double(upto)) +
+                         std::chrono::milliseconds(pace.gapMs) * gapsBefore(upto - 1);
+        if (!SleepUntil(due))
             return false;
         while (sent < upto) {
             ssize_t n = ::write(master, bytes.data() + sent, upto - sent);

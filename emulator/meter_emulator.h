@@ -27,27 +27,43 @@ struct FaultModes {
     State state = State::Ready;
     int answerFromPoll = 1;  // polls before this one (counted from the last 0x0A) get nothing
     int strayByte = -1;      // 0..255: the first poll that would be answered gets this byte instead
+    int pollPrefix = -1;     // 0..255: sent before every poll answer (0: "00 5D")
 
     // Memory-read replies.
     int cutAfter = -1;       // a cut reply stops after this many bytes (leading bytes included)
     int cutReplies = 0;      // how many of the next replies are cut; -1 every one
+    int cutRead = 0;         // the first cut reply is to this memory read since the faults were set (0: the next)
     int noiseBytes = 0;      // garbage bytes sent before each reply
     int hangUpAfter = -1;    // the next reply stops after this many bytes and the line hangs up
 
-    // A late tail, once: the reply to the tailRead-th memory read since the faults
+    // A late tail: the reply to the tailRead-th memory read since the faults
     // were set (0: to the first read of tailBank at tailAddress) stops after
-    // tailAfter bytes and the rest follows tailDelayMs later. Requests that come
-    // meanwhile wait their turn, as with a meter busy sending.
+    // tailAfter bytes and the rest follows tailDelayMs later; the same for the
+    // tailReplies replies in a row from there (with a bank and address: the
+    // next reads of that block), -1 every one. Requests that come meanwhile
+    // wait their turn, as with a meter busy sending. tailAfter is -1 once done.
     int tailAfter = -1;
     int tailDelayMs = 0;
     int tailRead = 0;
     int tailBank = -1, tailAddress = -1;
+    int tailReplies = 1;
 
     // A slow line: a pause before answers (the next delayedReplies of them, -1
     // every one), and extra time for every byte.
     int replyDelayMs = 0;
     int delayedReplies = -1;
     int byteDelayMicros = 0;
+
+    // How the line hands bytes over: in groups of this many (1: one at a time,
+    // as some USB adapters do; 0: 16 at the line's pace, all at once unpaced).
+    int chunkBytes = 0;
+    // A meter that pauses inside its replies: gapMs after every gapEvery bytes
+    // of the gapReplies memory-read replies (-1 every one) from the gapRead-th
+    // read since the faults were set (0: the next).
+    int gapMs = 0;
+    int gapEvery = 0;
+    int gapRead = 0;
+    int gapReplies = -1;
 };
 
 // The identification memory (bank 13) of the emulated meter.

@@ -86,29 +86,18 @@ void Poner_En_LOG(LOG& log, Grafica* g)
 bool Transaccion_Bus_Medidor(std::uint8_t direccion, std::uint8_t* buffer, int capacidad, std::uint8_t modo,
                              bool enviar, std::uint8_t longitud)
 {
-    const Estado_Linea linea = Preparar_Peticion(false);
-    if (linea == Estado_Linea::Ocupada)
+    // Status and count bytes, then the counted bytes; status not used. A reply
+    // to a repeated request is the only check of it.
+    const Peticion_Medidor p = {{0x01, Banco_Bus, std::uint8_t((direccion & 0x7F) | ((modo & 1) << 7)),
+                                 std::uint8_t(enviar && buffer ? buffer[0] : 0),
+                                 std::uint8_t(((modo >> 1) & 1) | (enviar ? 0x40 : 0) | ((longitud & 0x1F) << 1))},
+                                0, 1};
+    std::vector<std::uint8_t> r;
+    if (Pedir_Medidor(p, p, r) >= Intentos_Medidor)
         return false;
-    Trama_Comando[0] = 0x01;
-    Trama_Comando[1] = Banco_Bus;
-    Trama_Comando[2] = std::uint8_t((direccion & 0x7F) | ((modo & 1) << 7));
-    Trama_Comando[3] = enviar && buffer ? buffer[0] : 0;
-    Trama_Comando[4] = std::uint8_t(((modo >> 1) & 1) | (enviar ? 0x40 : 0) | ((longitud & 0x1F) << 1));
-    Enviar_Trama(5);
-    Esperar_Byte();  // status, not used
-    if (!Byte_Recibido)
-        return false;
-    const int cuenta = Esperar_Byte();
-    if (!Byte_Recibido)
-        return false;
-    for (int i = 0; i < cuenta; ++i) {
-        const std::uint8_t b = Esperar_Byte();
-        if (!Byte_Recibido)
-            return false;
-        if (buffer && i < capacidad)
-            buffer[i] = b;
-    }
-    return Respuesta_Sola(linea == Estado_Linea::Sospechosa);
+    for (std::size_t i = 2; buffer && i < r.size() && int(i - 2) < capacidad; ++i)
+        buffer[i - 2] = r[i];
+    return true;
 }
 
 AnsiString Leer_Familia_Medidor()

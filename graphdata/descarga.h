@@ -25,8 +25,8 @@ extern AnsiString FechaDescarga, HoraDescarga;
 
 // Sends [01 50 address|mode bit 0 << 7, data or 0, flags] and stores the reply's
 // data bytes from the start of `buffer`, at most `capacidad` of them; the rest
-// of the reply is read and dropped. False when a byte of the reply did not come,
-// the line was never quiet before the request, or bytes followed the reply.
+// of the reply is read and dropped. Taken as memory reads are (protocolo.h);
+// false when no reply was.
 bool Transaccion_Bus_Medidor(std::uint8_t direccion, std::uint8_t* buffer, int capacidad, std::uint8_t modo,
                              bool enviar, std::uint8_t longitud);
 // "KVR" or "PANDEX"; "" when the meter did not answer.

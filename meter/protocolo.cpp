@@ -29,6 +29,35 @@ constexpr int Pausa_Entre_Pasadas_ms = 5;
 // When the last byte came from the meter (or was found waiting).
 Reloj::time_point Ultima_Llegada;
 
+// The count of the meter's bytes (protocolo.h): what the requests sent still
+// await, and whether bytes came that none awaited.
+long long Deuda = 0;
+bool Ajenos = false;
+// An attempt failed since the link last waited for what is owed; and since a
+// checked reply was last taken, which makes the link watch behind every reply.
+bool Falta_Esperar = false;
+bool Sobresalto = false;
+
+void Contar_Llegada(int n)
+{
+    Ultima_Llegada = Reloj::now();
+    if (n <= Deuda) {
+        Deuda -= n;
+    } else {
+        Deuda = 0;
+        Ajenos = true;
+    }
+}
+
+void Empezar_Cuenta()
+{
+    Deuda = 0;
+    Ajenos = false;
+    Falta_Esperar = Sobresalto = false;
+}
+
+bool En_Paso() { return Deuda == 0 && !Ajenos; }
+
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void Procesar_Mensajes()
@@ -57,6 +86,7 @@ int Abrir_Puerto_Medidor()
     Puerto_Medidor = new TMonitorPSerie;
     const int indice = NumeroPuerto >= 1 && NumeroPuerto <= 16 ? NumeroPuerto - 1 : 1;
     Puerto_Medidor->Configurar(std::int8_t(indice), 12, 3, 0, 0, 0, 0, 2048, 2048, 1);
+    Empezar_Cuenta();
     if (Puerto_Medidor->AsegurarAbierto())
         return 0;
     if (Aviso_Puerto_No_Disponible)
@@ -89,11 +119,13 @@ std::uint8_t Leer_Byte()
         return 0;
     const int n = Puerto_Medidor->Leer(&Dato_Recibido, 1);
     if (n > 0)
-        Ultima_Llegada = Reloj::now();
+        Contar_Llegada(n);
     return std::uint8_t(n);
 }
 
 namespace {
+
+using std::chrono::milliseconds;
 
 // One byte on the 115200-baud line: a start bit, 8 data bits, a stop bit.
 constexpr double Microsegundos_Byte = 10 * 1e6 / 115200;
@@ -114,47 +146,49 @@ void Dormir_Mientras_Llegan(int restantes)
         std::chrono::microseconds(static_cast<long long>((faltan - Margen) * Microsegundos_Byte)));
 }
 
+// Sleeps on the port at most `ms`; true when bytes are waiting.
+bool Esperar_Entrada(int ms)
+{
+    if (Puerto_Medidor)
+        return Puerto_Medidor->EsperarEntrada(ms);
+    Dormir(ms);
+    return false;
+}
+
 // Esperar_Byte for a byte of a reply of which `restantes` bytes, this one
 // included, are still to come.
 std::uint8_t Esperar_Byte_De(int restantes)
 {
     Tiempo_Agotado = false;
-    // A byte already taken from the port ends the wait in its first pass, before
-    // any timer could run out: the main window's timer need not be switched.
+    // A byte already taken from the port ends the wait in its first pass: the
+    // main window's timer need not be switched.
     if (Puerto_Medidor && Puerto_Medidor->Recibidos() > 0) {
         Procesar_Mensajes_Durante_Espera();
-        Leer_Byte();
-        Byte_Recibido = !Tiempo_Agotado;
+        Byte_Recibido = Leer_Byte() == 1;
+        Tiempo_Agotado = !Byte_Recibido;
         return Dato_Recibido;
     }
     const auto limite = Reloj::now() + Espera_Respuesta;
     if (Temporizador_Respuesta)
         Temporizador_Respuesta(true);
+    bool llego = false;
     for (;;) {
         Procesar_Mensajes_Durante_Espera();
-        if (!Temporizador_Respuesta && Reloj::now() >= limite)
-            Tiempo_Agotado = true;
-        const bool llego = Leer_Byte() == 1;
-        if (llego || Tiempo_Agotado)
+        llego = Leer_Byte() == 1;
+        const auto ahora = Reloj::now();
+        if (llego || ahora >= limite)
             break;
-        if (!Puerto_Medidor)
-            Dormir(Pausa_Entre_Pasadas_ms);
-        else if (Puerto_Medidor->EsperarEntrada(Pausa_Entre_Pasadas_ms))
+        const auto resto = std::chrono::duration_cast<milliseconds>(limite - ahora).count() + 1;
+        if (Esperar_Entrada(int(std::min<long long>(resto, Pausa_Entre_Pasadas_ms))))
             Dormir_Mientras_Llegan(restantes);
     }
     if (Temporizador_Respuesta)
         Temporizador_Respuesta(false);
-    Byte_Recibido = !Tiempo_Agotado;
+    // The clock decides, not the timer's handler: a timer may run out early.
+    Tiempo_Agotado = !llego;
+    Byte_Recibido = llego;
     return Dato_Recibido;
 }
-
-} // namespace
-
-std::uint8_t Esperar_Byte() { return Esperar_Byte_De(1); }
-
-namespace {
-
-using std::chrono::milliseconds;
 
 // Takes every byte waiting on the port and drops it: true when there were any.
 bool Descartar_Entrada()
@@ -163,76 +197,49 @@ bool Descartar_Entrada()
         return false;
     static std::uint8_t basura[2048];
     bool alguno = false;
-    while (Puerto_Medidor->Leer(basura, int(sizeof basura)) > 0)
+    for (int n; (n = Puerto_Medidor->Leer(basura, int(sizeof basura))) > 0;) {
+        Contar_Llegada(n);
         alguno = true;
-    if (alguno)
-        Ultima_Llegada = Reloj::now();
+    }
     return alguno;
 }
 
-// One request and its reply; false when a byte did not come in time.
-bool Intento_Lectura(std::uint16_t direccion, std::uint16_t* palabras, std::uint8_t banco,
-                     std::uint8_t bytes)
+// Before a request: drops what arrived since the last reply. After a failed
+// attempt a line that owes bytes waits for them until it has been silent for
+// Espera_Deuda_ms (what did not come then may never come); one that got unowed
+// bytes waits until it has been quiet for Silencio_Linea_ms. False when unowed
+// bytes keep coming for Espera_Silencio_ms.
+bool Preparar_Linea()
 {
-    Trama_Comando[0] = 0x01;
-    Trama_Comando[1] = banco;
-    Trama_Comando[2] = std::uint8_t(direccion & 0xFF);
-    Trama_Comando[3] = std::uint8_t(direccion >> 8);
-    Trama_Comando[4] = bytes;
-    Enviar_Trama(5);
-    const int total = 2 + bytes / 2 * 2;
-    Esperar_Byte_De(total);
-    if (!Byte_Recibido)
-        return false;
-    Esperar_Byte_De(total - 1); // the second leading byte: neither its value nor its time-out matters
-    for (int i = 0; i < bytes / 2; ++i) {
-        const std::uint8_t bajo = Esperar_Byte_De(total - 2 - 2 * i);
-        if (!Byte_Recibido)
-            return false;
-        const std::uint8_t alto = Esperar_Byte_De(total - 3 - 2 * i);
-        if (!Byte_Recibido)
-            return false;
-        palabras[i] = std::uint16_t(bajo + 256 * alto);
-    }
-    return true;
-}
-
-} // namespace
-
-bool Linea_En_Silencio()
-{
+    Descartar_Entrada();
     const auto inicio = Reloj::now();
+    auto desdeAjenos = inicio;
     for (;;) {
         Descartar_Entrada();
-        const auto ahora = Reloj::now();
-        const auto quieta = ahora - Ultima_Llegada;
-        if (quieta >= milliseconds(Silencio_Linea_ms))
+        if (En_Paso()) {
+            Falta_Esperar = Sobresalto = false;
             return true;
-        if (ahora - inicio >= milliseconds(Espera_Silencio_ms))
-            return false;
+        }
+        const auto ahora = Reloj::now();
+        if (Deuda > 0) {
+            if (!Falta_Esperar || ahora - std::max(inicio, Ultima_Llegada) >= milliseconds(Espera_Deuda_ms)) {
+                Falta_Esperar = false;
+                return true;
+            }
+            desdeAjenos = ahora;
+        } else {
+            if (ahora - Ultima_Llegada >= milliseconds(Silencio_Linea_ms))
+                return true;
+            if (ahora - desdeAjenos >= milliseconds(Espera_Silencio_ms))
+                return false;
+        }
         Procesar_Mensajes_Durante_Espera();
-        const auto resto = std::chrono::duration_cast<milliseconds>(milliseconds(Silencio_Linea_ms) - quieta);
-        const int pausa = std::clamp(int(resto.count()) + 1, 1, Pausa_Entre_Pasadas_ms);
-        if (Puerto_Medidor)
-            Puerto_Medidor->EsperarEntrada(pausa);
-        else
-            Dormir(pausa);
+        Esperar_Entrada(Pausa_Entre_Pasadas_ms);
     }
 }
 
-Estado_Linea Preparar_Peticion(bool trasFallo)
-{
-    const bool restos = Descartar_Entrada();
-    if ((restos || trasFallo) && !Linea_En_Silencio())
-        return Estado_Linea::Ocupada;
-    if (Puerto_Medidor) {
-        Puerto_Medidor->Bloquear();
-        Puerto_Medidor->Purgar(true, false);
-        Puerto_Medidor->Desbloquear();
-    }
-    return restos || trasFallo ? Estado_Linea::Sospechosa : Estado_Linea::Limpia;
-}
-
+// After a complete reply: true when no byte follows it, at once or, with
+// `vigilar`, within Silencio_Linea_ms. Such bytes are dropped.
 bool Respuesta_Sola(bool vigilar)
 {
     if (Descartar_Entrada())
@@ -245,25 +252,124 @@ bool Respuesta_Sola(bool vigilar)
         Procesar_Mensajes_Durante_Espera();
         if (Descartar_Entrada())
             return false;
-        if (Puerto_Medidor)
-            Puerto_Medidor->EsperarEntrada(Pausa_Entre_Pasadas_ms);
-        else
-            Dormir(Pausa_Entre_Pasadas_ms);
+        Esperar_Entrada(Pausa_Entre_Pasadas_ms);
     }
     return !Descartar_Entrada();
+}
+
+// One request and its whole reply into `r`; false when a byte did not come in
+// time or bytes followed the reply.
+bool Intercambio(const Peticion_Medidor& p, std::vector<std::uint8_t>& r, bool vigilar)
+{
+    std::copy(std::begin(p.Trama), std::end(p.Trama), Trama_Comando);
+    Enviar_Trama(5);
+    int total = p.Largo > 0 ? p.Largo : 2;
+    Deuda += total;
+    r.clear();
+    while (int(r.size()) < total) {
+        const std::uint8_t b = Esperar_Byte_De(total - int(r.size()));
+        if (!Byte_Recibido) {
+            // A bus reply that stopped before its count: nobody knows how many
+            // of its bytes are still to come.
+            if (p.Largo == 0 && r.size() < 2)
+                Ajenos = true;
+            return false;
+        }
+        r.push_back(b);
+        if (p.Largo == 0 && r.size() == 2) {
+            total += b;
+            Deuda += b;
+        }
+    }
+    return Respuesta_Sola(vigilar);
+}
+
+bool Mismo_Marco(const Peticion_Medidor& a, const Peticion_Medidor& b)
+{
+    return std::equal(std::begin(a.Trama), std::end(a.Trama), std::begin(b.Trama)) && a.Largo == b.Largo;
+}
+
+// Two replies agree on what both hold; replies to one request, on everything.
+bool Coinciden(const Peticion_Medidor& pa, const std::vector<std::uint8_t>& a, const Peticion_Medidor& pb,
+               const std::vector<std::uint8_t>& b)
+{
+    const int na = int(a.size()) - pa.Desde, nb = int(b.size()) - pb.Desde;
+    if (na < 0 || nb < 0 || (Mismo_Marco(pa, pb) && na != nb))
+        return false;
+    return std::equal(a.begin() + pa.Desde, a.begin() + pa.Desde + std::min(na, nb), b.begin() + pb.Desde);
+}
+
+Peticion_Medidor Peticion_Lectura(std::uint16_t direccion, std::uint8_t banco, std::uint8_t bytes, int desde)
+{
+    return {{0x01, banco, std::uint8_t(direccion & 0xFF), std::uint8_t(direccion >> 8), bytes},
+            2 + bytes / 2 * 2, desde};
+}
+
+} // namespace
+
+std::uint8_t Esperar_Byte() { return Esperar_Byte_De(1); }
+
+int Pedir_Medidor(const Peticion_Medidor& peticion, const Peticion_Medidor& control,
+                  std::vector<std::uint8_t>& respuesta)
+{
+    const bool mismoMarco = Mismo_Marco(peticion, control);
+    std::vector<std::uint8_t> candidata, r;
+    bool hayCandidata = false;
+    int fallos = 0;
+    while (fallos < Intentos_Medidor) {
+        if (!Preparar_Linea() || (mismoMarco && Deuda > 0)) {
+            ++fallos;
+            Falta_Esperar = Sobresalto = true;
+            continue;
+        }
+        const bool enPaso = En_Paso();
+        const bool deControl = !enPaso && hayCandidata;
+        if (!Intercambio(deControl ? control : peticion, r, Sobresalto || Ajenos)) {
+            ++fallos;
+            Falta_Esperar = Sobresalto = true;
+            hayCandidata = hayCandidata && deControl;
+            continue;
+        }
+        if (enPaso) {
+            respuesta = r;
+            return fallos;
+        }
+        if (!deControl) {
+            candidata = r;
+            hayCandidata = true;
+            continue;
+        }
+        if (Coinciden(peticion, candidata, control, r)) {
+            Sobresalto = false;
+            if (Deuda == 0)
+                Ajenos = false;
+            respuesta = candidata;
+            return fallos;
+        }
+        ++fallos;
+        Sobresalto = true;
+        hayCandidata = false;
+    }
+    return fallos;
 }
 
 int Leer_Memoria_Medidor(std::uint16_t direccion, std::uint16_t* palabras, std::uint8_t banco,
                          std::uint8_t bytes)
 {
-    int fallos = 0;
-    while (fallos < 10) {
-        const Estado_Linea linea = Preparar_Peticion(fallos > 0);
-        if (linea != Estado_Linea::Ocupada && Intento_Lectura(direccion, palabras, banco, bytes) &&
-            Respuesta_Sola(linea == Estado_Linea::Sospechosa))
-            break;
-        ++fallos;
-    }
+    // The checking read starts one word further on, or for a single word one
+    // word earlier (at address 0: one word more).
+    const bool unaPalabra = bytes / 2 < 2;
+    const Peticion_Medidor p = Peticion_Lectura(direccion, banco, bytes, unaPalabra ? 2 : 4);
+    const Peticion_Medidor c =
+        !unaPalabra      ? Peticion_Lectura(std::uint16_t(direccion + 2), banco, std::uint8_t(bytes - 2), 2)
+        : direccion >= 2 ? Peticion_Lectura(std::uint16_t(direccion - 2), banco, std::uint8_t(bytes + 2), 4)
+                         : Peticion_Lectura(direccion, banco, std::uint8_t(bytes + 2), 2);
+    std::vector<std::uint8_t> r;
+    const int fallos = Pedir_Medidor(p, c, r);
+    if (fallos >= Intentos_Medidor)
+        return fallos;
+    for (int i = 0; i < bytes / 2; ++i)
+        palabras[i] = std::uint16_t(r[std::size_t(2 + 2 * i)] | r[std::size_t(3 + 2 * i)] << 8);
     return fallos;
 }
 
@@ -272,21 +378,22 @@ int Conectar_Medidor()
     Trama_Comando[0] = 0x0A;
     Enviar_Trama(1);
     Dormir(10);
+    int resultado = Medidor_Sin_Respuesta;
     for (int sondeo = 1; sondeo <= 31; ++sondeo) {
-        // An answer that came late to the last poll is not this one's.
-        if (Preparar_Peticion(false) == Estado_Linea::Ocupada)
-            continue;
         Trama_Comando[0] = 0x00;
         Enviar_Trama(1);
         Dormir(1000);
         Procesar_Mensajes();
-        // More than one byte: the first may be a late answer to the last poll.
-        const int respuesta = Leer_Byte() == 1 && Respuesta_Sola(false) ? Dato_Recibido : 0;
+        const int respuesta = Leer_Byte() == 1 ? Dato_Recibido : 0;
         if (respuesta == Medidor_Preparado || respuesta == Medidor_Estado_D5 ||
-            respuesta == Medidor_Ocupado)
-            return sondeo <= 30 ? respuesta : Medidor_Sin_Respuesta;
+            respuesta == Medidor_Ocupado) {
+            resultado = sondeo <= 30 ? respuesta : Medidor_Sin_Respuesta;
+            break;
+        }
     }
-    return Medidor_Sin_Respuesta;
+    // The poll answers owed nothing; any still waiting are bytes nobody owed.
+    Empezar_Cuenta();
+    return resultado;
 }
 
 void Desconectar_Medidor()

@@ -1,7 +1,9 @@
 #pragma once
-// The late-tail table that both programs' download tests run: a reply cut after
-// K bytes whose rest comes M ms later, at one read of a clean download. Each
-// case must end with the clean download's result or with the connection message.
+// The late-tail tables that both programs' download tests run: a reply cut after
+// K bytes whose rest comes M ms later, at one read of a clean download, on one
+// reply or several in a row, on lines that hand bytes over one at a time or
+// from a meter that pauses inside its replies. Each case must end with the
+// clean download's result or with the connection message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,10 @@ struct Caso {
     const char* donde;
     int address, count; // the read whose reply is cut, in the bank under test
     int k, m;
+    int replies = 1;    // the same on this many replies in a row; -1: on every read of that block
+    int chunk = 0;      // bytes the line hands over together (1: one at a time)
+    int gapMs = 0;      // the meter pauses this long after every 60 bytes, around the cut
+    bool poll00 = false; // and answers every poll with 00 5D
 };
 
 // What a download gave: its registers or graphs as texts, and every message shown.
@@ -36,6 +42,32 @@ inline std::vector<Caso> Tabla(bool paced, Caso mapa, int primero, int ultimo)
             {"first block", primero, 250, 100, 1500},          {"first block", primero, 250, 100, 2600},
             {"first block", primero, 250, 2, 4500},            {"last LOG", ultimo, 250, 100, 1900},
             {"last LOG", ultimo, 250, 100, 2500},              {"last LOG", ultimo, 250, 140, 3000}};
+}
+
+// Faults 1-3 of the link: the same stall on replies in a row, a cut after the
+// first leading byte on a line that hands bytes over one at a time, a slow
+// meter with a cut reply; at the map read, a middle block and the last LOG.
+inline std::vector<Caso> Tabla_Paradas(Caso mapa, int medio, int ultimo)
+{
+    return {{"map, twice", mapa.address, mapa.count, mapa.k, 2500, 2},
+            {"map, three times", mapa.address, mapa.count, mapa.k, 2500, 3},
+            {"middle block, twice", medio, 250, 100, 2500, 2},
+            {"last LOG, twice", ultimo, 250, 100, 3000, 2},
+            {"middle block, twice past the wait for the rest", medio, 250, 100, 3600, 2}};
+}
+// Every reply to one block stalls: the download cannot end right, only with the message.
+inline std::vector<Caso> Tabla_Bloque_Parado(int medio)
+{
+    return {{"middle block, every reply", medio, 250, 100, 2500, -1}};
+}
+inline std::vector<Caso> Tabla_Cortes(Caso mapa, int medio, int ultimo)
+{
+    return {{"map, one byte at a time", mapa.address, mapa.count, 1, 2300, 1, 1},
+            {"middle block, one byte at a time", medio, 250, 1, 2100, 1, 1},
+            {"last LOG, one byte at a time", ultimo, 250, 1, 2500, 1, 1},
+            {"middle block, slow meter", medio, 250, 120, 2200, 1, 0, 100},
+            {"last LOG, slow meter, tail within the time-out", ultimo, 250, 100, 1500, 1, 0, 60},
+            {"a meter answering every poll with 00 5D", medio, 250, -1, 0, 1, 0, 0, true}};
 }
 
 // The position, counted from 1, of the first read of `count` bytes at `address`
@@ -77,17 +109,35 @@ inline void Recorrer(kvremu::MeterEmulator& emu, int bank, const std::vector<kvr
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.donde) + " K " + std::to_string(c.k) + " M " + std::to_string(c.m));
         kvremu::FaultModes f;
-        f.tailRead = Lectura(log, bank, c.address, c.count);
-        ASSERT_GT(f.tailRead, 0);
+        const int lectura = Lectura(log, bank, c.address, c.count);
+        ASSERT_GT(lectura, 0);
+        if (c.replies < 0) {
+            f.tailBank = bank;
+            f.tailAddress = c.address;
+        } else {
+            f.tailRead = lectura;
+        }
         f.tailAfter = c.k;
         f.tailDelayMs = c.m;
+        f.tailReplies = c.replies;
+        f.chunkBytes = c.chunk;
+        if (c.gapMs) {
+            f.gapMs = c.gapMs;
+            f.gapEvery = 60;
+            f.gapRead = std::max(1, lectura - 2);
+            f.gapReplies = 8;
+        }
+        if (c.poll00)
+            f.pollPrefix = 0;
         emu.SetFaults(f);
         const Resultado r = descargar();
         if (r.mensajes.empty())
             EXPECT_EQ(Diferencias(r.datos, limpia.datos), "");
         else
             EXPECT_EQ(r.mensajes, std::vector<std::string>{mensajeConexion});
-        EXPECT_EQ(emu.Faults().tailAfter, -1) << "the reply was cut";
+        if (c.replies > 0)
+            EXPECT_EQ(emu.Faults().tailAfter, -1) << "the reply was cut";
+        emu.SetFaults({});
         if (despues)
             despues();
     }

@@ -35,13 +35,14 @@ public:
     }
     bool Ok() const { return fd_ >= 0; }
     void Send(const Bytes& b) { ASSERT_EQ(write(fd_, b.data(), b.size()), ssize_t(b.size())); }
-    // Everything that arrives until the line has been quiet for quietMs.
-    Bytes Receive(int quietMs = 150)
+    // Everything that arrives until the line has been quiet for quietMs (the
+    // first byte awaited firstMs, by default as long).
+    Bytes Receive(int quietMs = 150, int firstMs = -1)
     {
         Bytes got;
         for (;;) {
             pollfd p {fd_, POLLIN, 0};
-            if (poll(&p, 1, quietMs) <= 0 || !(p.revents & POLLIN))
+            if (poll(&p, 1, got.empty() && firstMs >= 0 ? firstMs : quietMs) <= 0 || !(p.revents & POLLIN))
                 return got;
             std::uint8_t buf[512];
             ssize_t n = read(fd_, buf, sizeof buf);
@@ -170,7 +171,9 @@ TEST_F(EmulatorTest, PollFaults)
     FaultModes d5; d5.state = FaultModes::State::D5;
     FaultModes silent; silent.state = FaultModes::State::Silent;
     FaultModes stray; stray.strayByte = 0x00;
+    FaultModes prefix; prefix.pollPrefix = 0x00;
     const Case cases[] = {
+        {"00 before every answer", prefix, {{0x00, 0x5D}, {0x00, 0x5D}}},
         {"third poll", third, {{}, {}, {0x5D}, {0x5D}}},
         {"busy", busy, {{0xF0}}},
         {"d5", d5, {{0xD5}}},
@@ -255,6 +258,62 @@ TEST_F(EmulatorTest, LateTailComesOnceAndRequestsWaitForIt)
             rest.insert(rest.end(), next.begin(), next.end());
             EXPECT_EQ(client->Receive(400), rest);
         }
+    }
+}
+
+TEST_F(EmulatorTest, TheSameStallOnRepliesInARowAndACutFromAGivenRead)
+{
+    FaultModes f;
+    f.tailRead = 2;
+    f.tailAfter = 3;
+    f.tailDelayMs = 200;
+    f.tailReplies = 2;
+    emu.SetFaults(f);
+    const Bytes full = Expected(0, 6);
+    const Bytes head(full.begin(), full.begin() + 3), tail(full.begin() + 3, full.end());
+    const std::vector<Bytes> parts[] = {{full}, {head, tail}, {head, tail}, {full}};
+    for (const auto& want : parts) {
+        client->Send(Read(25, 0, 6));
+        for (const Bytes& part : want)
+            EXPECT_EQ(client->Receive(100), part);
+    }
+    EXPECT_EQ(emu.Faults().tailAfter, -1) << "done";
+
+    FaultModes cut;
+    cut.cutAfter = 1;
+    cut.cutReplies = 1;
+    cut.cutRead = 2;
+    emu.SetFaults(cut);
+    const Bytes one(full.begin(), full.begin() + 1);
+    for (const Bytes& want : {full, one, full}) {
+        client->Send(Read(25, 0, 6));
+        EXPECT_EQ(client->Receive(100), want);
+    }
+}
+
+TEST_F(EmulatorTest, HandsBytesOverOneAtATimeAndPausesInsideReplies)
+{
+    struct Case { const char* name; FaultModes f; std::vector<std::size_t> parts; };
+    FaultModes grouped; grouped.byteDelayMicros = 15000;
+    FaultModes single = grouped; single.chunkBytes = 1;
+    FaultModes gap; gap.gapMs = 150; gap.gapEvery = 4;
+    const Case cases[] = {
+        {"16 at a time", grouped, {10}},
+        {"one at a time", single, {1, 1, 1}},
+        {"a pause after every 4 bytes", gap, {4, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        emu.SetFaults(c.f);
+        client->Send(Read(25, 0, 8));
+        Bytes got;
+        for (std::size_t n : c.parts) {
+            const Bytes part = client->Receive(c.f.gapMs ? 75 : 8, 1000);
+            EXPECT_EQ(part.size(), n) << c.name;
+            got.insert(got.end(), part.begin(), part.end());
+        }
+        const Bytes rest = client->Receive(300);
+        got.insert(got.end(), rest.begin(), rest.end());
+        EXPECT_EQ(got, Expected(0, 8)) << c.name;
     }
 }
 
@@ -374,7 +433,8 @@ TEST(EmulatorProgram, NamesTheFixtureLineItCannotRead)
 
 TEST(EmulatorProgram, RefusesABadOption)
 {
-    for (const char* bad : {"--state sleepy", "--late-tail 3:4", "--late-tail 25@x:4:100"}) {
+    for (const char* bad : {"--state sleepy", "--late-tail 3:4", "--late-tail 25@x:4:100", "--late-tail 3:4:100:0",
+                            "--gap 100", "--gap 100:0", "--chunk 0"}) {
         const std::string cmd = KVR_BINARY_DIR "/emulator/kvr-emulator " + std::string(bad) + " 2>/dev/null";
         const int status = std::system(cmd.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << bad;

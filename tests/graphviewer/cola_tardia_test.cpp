@@ -84,7 +84,8 @@ protected:
             r.datos = Graficas(Descarga);
         return r;
     }
-    void Casos(bool paced)
+    using Tabla = std::function<std::vector<colatardia::Caso>(int ultimo)>;
+    void Casos(bool paced, const Tabla& tabla)
     {
         d->emu.ClearRequests();
         const colatardia::Resultado limpia = Descargar();
@@ -93,7 +94,7 @@ protected:
         // The block that holds the last byte of the last record.
         const int fin = Inicio_Registros + kRegistros * Bytes_Registro - 1;
         const int ultimo = Inicio_Registros + (fin - Inicio_Registros) / Bloque_Lectura * Bloque_Lectura;
-        const auto casos = colatardia::Tabla(paced, {"map", 0, 30, 10, 0}, Inicio_Registros, ultimo);
+        const auto casos = tabla(ultimo);
         const auto log = d->emu.Requests();
         d->emu.SetPaced(paced);
         colatardia::Recorrer(d->emu, Banco_Graficas, log, limpia, casos, ToUtf8(Mensaje(24)),
@@ -108,12 +109,31 @@ protected:
 
 } // namespace
 
+// The map read (the record count) and a block in the middle of the records.
+const colatardia::Caso Mapa = {"map", 0, 30, 10, 0};
+constexpr int Bloque_Medio = Inicio_Registros + Bloque_Lectura * 20;
+
 TEST_F(ColaTardiaGraficas, ALateTailNeverBecomesGraphsSlow)
 {
-    Casos(false);
+    Casos(false, [](int ultimo) { return colatardia::Tabla(false, Mapa, Inicio_Registros, ultimo); });
 }
 
 TEST_F(ColaTardiaGraficas, ALateTailAtTheLinesPaceSlow)
 {
-    Casos(true);
+    Casos(true, [](int ultimo) { return colatardia::Tabla(true, Mapa, Inicio_Registros, ultimo); });
+}
+
+TEST_F(ColaTardiaGraficas, TheSameStallOnRepliesInARowSlow)
+{
+    Casos(false, [](int ultimo) { return colatardia::Tabla_Paradas(Mapa, Bloque_Medio, ultimo); });
+}
+
+TEST_F(ColaTardiaGraficas, EveryReplyToABlockStallsSlow)
+{
+    Casos(false, [](int) { return colatardia::Tabla_Bloque_Parado(Bloque_Medio); });
+}
+
+TEST_F(ColaTardiaGraficas, CutsOnAByteByByteLineAndASlowMeterSlow)
+{
+    Casos(false, [](int ultimo) { return colatardia::Tabla_Cortes(Mapa, Bloque_Medio, ultimo); });
 }

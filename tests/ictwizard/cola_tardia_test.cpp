@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "emulator/datalog_fixture.h"
@@ -90,7 +91,8 @@ protected:
         return Direccion_DataLogs + (ultimo - Direccion_DataLogs) / 250 * 250;
     }
 
-    void Casos(bool paced)
+    using Tabla = std::function<std::vector<colatardia::Caso>(int ultimo)>;
+    void Casos(bool paced, const Tabla& tabla)
     {
         emu.ClearRequests();
         const colatardia::Resultado limpia = Descargar();
@@ -98,7 +100,7 @@ protected:
         ASSERT_EQ(limpia.datos.size(), 903u);
         const int ultimo = Bloque_Ultimo_LOG();
         ASSERT_GT(ultimo, Direccion_DataLogs + 250 * 70);
-        const auto casos = colatardia::Tabla(paced, {"map", 200, 200, 100, 0}, Direccion_DataLogs, ultimo);
+        const auto casos = tabla(ultimo);
         const auto log = emu.Requests();
         emu.SetPaced(paced);
         colatardia::Recorrer(emu, 25, log, limpia, casos, kvrtest::U8(u8"No se ha podido realizar la conexión"),
@@ -111,12 +113,33 @@ protected:
 
 } // namespace
 
+// The map read whose tail matters: its first, which counts the LOGs.
+const colatardia::Caso Mapa = {"map", 0, 200, 100, 0};
+constexpr int Bloque_Medio = Direccion_DataLogs + 250 * 30;
+
 TEST_F(ColaTardia, ALateTailNeverBecomesRegistersSlow)
 {
-    Casos(false);
+    Casos(false, [](int ultimo) {
+        return colatardia::Tabla(false, {"map", 200, 200, 100, 0}, Direccion_DataLogs, ultimo);
+    });
 }
 
 TEST_F(ColaTardia, ALateTailAtTheLinesPaceSlow)
 {
-    Casos(true);
+    Casos(true, [](int ultimo) { return colatardia::Tabla(true, Mapa, Direccion_DataLogs, ultimo); });
+}
+
+TEST_F(ColaTardia, TheSameStallOnRepliesInARowSlow)
+{
+    Casos(false, [](int ultimo) { return colatardia::Tabla_Paradas(Mapa, Bloque_Medio, ultimo); });
+}
+
+TEST_F(ColaTardia, EveryReplyToABlockStallsSlow)
+{
+    Casos(false, [](int) { return colatardia::Tabla_Bloque_Parado(Bloque_Medio); });
+}
+
+TEST_F(ColaTardia, CutsOnAByteByByteLineAndASlowMeterSlow)
+{
+    Casos(false, [](int ultimo) { return colatardia::Tabla_Cortes(Mapa, Bloque_Medio, ultimo); });
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "emulator/meter_emulator.h"
+#include "graphdata/descarga.h"
 #include "meter/identificacion.h"
 #include "meter/puerto_serie.h"
 #include "platform/vcl/cp1252.h"
@@ -115,19 +116,20 @@ TEST_F(LinkTest, Handshake)
     FaultModes busy; busy.state = FaultModes::State::Busy;
     FaultModes d5; d5.state = FaultModes::State::D5;
     FaultModes stray; stray.strayByte = 0x00;
-    // "Busy" comes 1200 ms late, after the second poll was sent: it must not
-    // pass for the second poll's answer, which comes right after it; the third
-    // poll's answer is taken.
+    FaultModes twice; twice.pollPrefix = 0x00; // "00 5D" to every poll
+    // "Busy" comes 1200 ms late, after the second poll was sent: the second
+    // poll takes it, one byte a poll.
     FaultModes late; late.strayByte = 0xF0; late.replyDelayMs = 1200; late.delayedReplies = 1;
     const Case cases[] = {
-        {"late answer to poll 1", late, 0x5D, 3},
+        {"late answer to poll 1", late, 0xF0, 2},
         {"answered on poll 2", second, 0x5D, 2},
         {"busy", busy, 0xF0, 1},
         {"state D5", d5, 0xD5, 1},
         {"stray 0x00 first", stray, 0x5D, 2},
+        {"00 5D to every poll", twice, 0x5D, 2},
     };
-    Open();
     for (const Case& c : cases) {
+        Open(); // a new connection: nothing of the last one waits
         emu.SetFaults(c.f);
         emu.ClearRequests();
         const auto t0 = Clock::now();
@@ -170,18 +172,27 @@ TEST_F(LinkTest, MemoryReadSendsTheFrameAndTakesTheReply)
     EXPECT_EQ(emu.Requests().back().bytes, (Bytes {0x01, 0x19, 0xE2, 0xFE, 0xFA}));
 }
 
-TEST_F(LinkTest, ReplyCutOnceIsReadAgain)
+TEST_F(LinkTest, ReplyCutOnceIsReadAgainAndCheckedUntilTheLineIsInStep)
 {
+    // The rest of the cut reply never comes: the link cannot know that, so the
+    // read again is taken when a read one word further on agrees with it, and
+    // so is the next one.
     FaultModes f;
     f.cutAfter = 4; // the leading bytes and the first word
     f.cutReplies = 1;
     emu.SetFaults(f);
     Open();
-    std::uint16_t w[4] = {};
+    std::uint16_t w[4] = {}, v[4] = {};
     EXPECT_EQ(Leer_Memoria_Medidor(100, w, 25, 8), 1);
-    for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Leer_Memoria_Medidor(200, v, 25, 8), 0);
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(w[i], Word(100 + 2 * i));
-    EXPECT_EQ(Count(emu.Requests(), Request::MemoryRead), 2);
+        EXPECT_EQ(v[i], Word(200 + 2 * i));
+    }
+    std::vector<std::pair<int, int>> reads;
+    for (const Request& r : emu.Requests())
+        reads.emplace_back(r.address, r.count);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{100, 8}, {100, 8}, {102, 6}, {200, 8}, {202, 6}}));
 }
 
 TEST_F(LinkTest, ReplyCutEveryTimeFailsAfterTenAttemptsSlow)
@@ -198,21 +209,45 @@ TEST_F(LinkTest, ReplyCutEveryTimeFailsAfterTenAttemptsSlow)
 
 TEST_F(LinkTest, LateReplyIsNotTakenForTheNextRead)
 {
-    // The first reply comes after the time-out: the read is sent again and the
-    // late reply answers it; the reply to the repeated request follows it, so
-    // that attempt counts as failed too (which of the two was read is unknown)
-    // and the third one is taken.
+    // The first reply comes after the time-out, while the link waits for what
+    // it is owed before sending the read again: the line is in step again, and
+    // the second reply is taken alone.
     FaultModes f;
     f.replyDelayMs = 2300;
     f.delayedReplies = 1;
     emu.SetFaults(f);
     Open();
     std::uint16_t a[1] = {}, b[1] = {};
-    EXPECT_EQ(Leer_Memoria_Medidor(0, a, 25, 2), 2);
+    EXPECT_EQ(Leer_Memoria_Medidor(0, a, 25, 2), 1);
     EXPECT_EQ(a[0], Word(0));
     usleep(100000);
     EXPECT_EQ(Leer_Memoria_Medidor(1000, b, 25, 2), 0);
     EXPECT_EQ(b[0], Word(1000)) << "not the stray reply of address 0";
+}
+
+TEST_F(LinkTest, ABusReplyThatStopsBeforeItsCountIsNotTakenForTheNextRead)
+{
+    // Its length is in its second byte: once that is missed, nothing counts the
+    // rest, which comes late, as does the next reply. The rest, read from its
+    // second data byte (64) on, would pass for a whole reply.
+    Bytes bus(65536, 0x77);
+    bus[0xBF3E + 1] = 64; // the emulator reads 01 50 3E BF as address 0xBF3E
+    emu.LoadBank(Banco_Bus, bus);
+    emu.SetPaced(true);
+    FaultModes f;
+    f.replyDelayMs = 2800;
+    f.delayedReplies = 2;
+    f.chunkBytes = 1;
+    emu.SetFaults(f);
+    Open();
+    std::uint8_t datos[2] = {0xBF, 0};
+    ASSERT_TRUE(Transaccion_Bus_Medidor(0x3E, datos, 2, 0, true, 1));
+    EXPECT_EQ(datos[0], 0x77);
+    EXPECT_EQ(datos[1], 64);
+    std::uint16_t w[4] = {};
+    EXPECT_LT(Leer_Memoria_Medidor(100, w, 25, 8), 10);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w[i], Word(100 + 2 * i));
 }
 
 TEST_F(LinkTest, LineThatHangsUpMidReplyFailsSlow)
@@ -223,7 +258,7 @@ TEST_F(LinkTest, LineThatHangsUpMidReplyFailsSlow)
     Open();
     std::uint16_t w[4] = {};
     EXPECT_EQ(Leer_Memoria_Medidor(0, w, 25, 8), 10);
-    EXPECT_EQ(w[0], Word(0)) << "the words that came before the line went";
+    EXPECT_EQ(w[0], 0) << "a reply that was not taken writes nothing";
     Desconectar_Medidor();
     EXPECT_EQ(Puerto_Abierto(), -1);
 }
@@ -344,6 +379,58 @@ TEST_F(LinkTest, MainWindowTimerEndsTheWait)
     EXPECT_NEAR(s, 2.0, 0.2);
     EXPECT_EQ(switched, (std::vector<bool> {true, false}));
     EXPECT_FALSE(timer.Enabled);
+
+    // A timer that runs out early does not cut the wait short: the clock decides.
+    timer.Interval = 1500;
+    Temporizador_Respuesta = [&](bool on) { timer.Enabled = on; };
+    Enviar_Trama(1);
+    const auto t1 = Clock::now();
+    Esperar_Byte();
+    const double s1 = std::chrono::duration<double>(Clock::now() - t1).count();
+    Temporizador_Respuesta = nullptr;
+    EXPECT_FALSE(Byte_Recibido);
+    EXPECT_GE(s1, 2.0);
+    EXPECT_LT(s1, 2.1);
+}
+
+TEST_F(LinkTest, RepliesThatStopShortAreTakenOnlyWhenCertain)
+{
+    // A block of 250 bytes at 1500 whose reply stops after K bytes, the rest M
+    // ms later, on N replies in a row; on a line that hands bytes over one by
+    // one, and from a meter that pauses in its replies.
+    struct Case { const char* name; int k, m, n; int chunk, gapMs; int fails; };
+    const Case cases[] = {
+        {"the same stall twice", 100, 2500, 2, 0, 0, 2},
+        {"after the first leading byte, one byte at a time", 1, 2200, 1, 1, 0, 1},
+        {"a meter pausing 100 ms every 40 bytes", 120, 2100, 1, 0, 100, 1},
+        {"a stall past the wait for the rest", 100, 3600, 1, 0, 0, -1},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultModes f;
+        f.tailBank = 25;
+        f.tailAddress = 1500;
+        f.tailAfter = c.k;
+        f.tailDelayMs = c.m;
+        f.tailReplies = c.n;
+        f.chunkBytes = c.chunk;
+        f.gapMs = c.gapMs;
+        f.gapEvery = c.gapMs ? 40 : 0;
+        emu.SetFaults(f);
+        std::uint16_t w[125] = {};
+        const int fails = Leer_Memoria_Medidor(1500, w, 25, 250);
+        if (c.fails >= 0)
+            EXPECT_EQ(fails, c.fails);
+        ASSERT_LT(fails, 10);
+        for (int i = 0; i < 125; ++i)
+            ASSERT_EQ(w[i], Word(1500 + 2 * i)) << "word " << i;
+        // The next read waits for whatever is still owed.
+        std::uint16_t next[2] = {};
+        EXPECT_LT(Leer_Memoria_Medidor(4000, next, 25, 4), 10);
+        EXPECT_EQ(next[1], Word(4002));
+        usleep(1500000);
+    }
 }
 
 TEST_F(LinkTest, IdentificationOverTheLink)
